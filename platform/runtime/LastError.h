@@ -1,0 +1,33 @@
+// The runtime's per-thread last error: every queue and data-file operation sets it, success clears it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+enum ErrorCode : int {
+    NoError = 0,
+    FileNotFoundError = 2,
+    PathNotFoundError = 3,
+    AccessDeniedError = 5,
+    EntryNotFoundError = 30,  // a look-up found no entry
+    NoCurrentEntryError = 33, // put or delete without an entry read first
+    DuplicateKeyError = 40,   // an add or change would duplicate a unique key
+    InvalidOrderError = 75,   // an order text names an unknown field or is malformed
+    InvalidFieldError = 76,   // a field number or key field list that the record does not have
+};
+
+// The code of the last runtime operation on this thread; 0 after a success.
+int LastErrorCode();
+
+// A readable text for the last error on this thread ("No error" after a success).
+std::string PushErrorText();
+
+void setLastError(int code, std::string_view detail = {});
+void clearLastError();
+
+// The standard text of an error code, without any detail.
+std::string_view errorCodeText(int code);
+
+} // namespace rt

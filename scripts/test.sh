@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: in a normal build and in a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the whole run.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+failed=0
+
+run_suite() {
+    local build_dir=$1 build_type=$2
+    shift 2
+    if ! scripts/setup.sh "$build_dir" "$build_type" -DVARIDA_WERROR=ON "$@"; then
+        echo "== $build_dir: the build failed" >&2
+        failed=1
+        return
+    fi
+    echo "== Running the tests of $build_dir"
+    if ! ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 300; then
+        failed=1
+    fi
+}
+
+run_suite build/test Debug
+
+echo "== Checking the formatting"
+if ! scripts/check-format.sh; then
+    failed=1
+fi
+
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite build/asan RelWithDebInfo -DVARIDA_SANITIZE=ON
+
+if ((failed)); then
+    echo "== Some checks failed."
+    exit 1
+fi
+echo "== Every check passed."
