@@ -34,4 +34,5 @@ fi
 echo "== Configuring $build_dir ($build_type)"
 cmake -S "$root" -B "$root/$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
 echo "== Building $build_dir"
-cmake --build "$root/$build_dir" -j "$(nproc)"
+# VARIDA_BUILD_TARGET builds one target only (the thread-sanitizer run needs just the runtime tests).
+cmake --build "$root/$build_dir" -j "$(nproc)" ${VARIDA_BUILD_TARGET:+--target "$VARIDA_BUILD_TARGET"}

@@ -8,6 +8,7 @@ cd "$root"
 jobs=$(nproc)
 failed=0
 
+# run_suite BUILD_DIR BUILD_TYPE [cmake options...]; TEST_FILTER limits the tests run to a pattern.
 run_suite() {
     local build_dir=$1 build_type=$2
     shift 2
@@ -17,7 +18,8 @@ run_suite() {
         return
     fi
     echo "== Running the tests of $build_dir"
-    if ! ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 300; then
+    if ! ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs" --timeout 300 \
+        ${TEST_FILTER:+--tests-regex "$TEST_FILTER"}; then
         failed=1
     fi
 }
@@ -31,6 +33,10 @@ fi
 
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/asan RelWithDebInfo -DVARIDA_SANITIZE=ON
+
+# The threading tests once more under ThreadSanitizer.
+TSAN_OPTIONS=halt_on_error=1 VARIDA_BUILD_TARGET=runtime_tests TEST_FILTER='^(ProcessTest|EventLoopTest)\.' \
+    run_suite build/tsan RelWithDebInfo -DVARIDA_TSAN=ON
 
 if ((failed)); then
     echo "== Some checks failed."

@@ -1,3 +1,4 @@
+// The per-thread last error of runtime operations and the standard texts of the error codes.
 #include "LastError.h"
 
 namespace rt {
@@ -61,6 +62,20 @@ std::string_view errorCodeText(int code)
         return "Invalid order";
     case InvalidFieldError:
         return "Invalid field";
+    case FileNotOpenError:
+        return "File not open";
+    case FileLockedError:
+        return "File is locked";
+    case UnknownCommandError:
+        return "Unknown driver command";
+    case DataFileError:
+        return "Data file error";
+    case InvalidPositionError:
+        return "Invalid position";
+    case TransactionStateError:
+        return "Transaction not in the required state";
+    case FileAlreadyOpenError:
+        return "File already open";
     default:
         return "Unknown error";
     }

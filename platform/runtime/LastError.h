@@ -16,6 +16,14 @@ enum ErrorCode : int {
     DuplicateKeyError = 40,   // an add or change would duplicate a unique key
     InvalidOrderError = 75,   // an order text names an unknown field or is malformed
     InvalidFieldError = 76,   // a field number or key field list that the record does not have
+    // The data-file driver's own.
+    FileNotOpenError = 81,      // a record, view or transaction operation on a closed file
+    FileLockedError = 82,       // another connection kept the file locked for longer than the wait allowed
+    UnknownCommandError = 83,   // a driver command text that the driver does not know
+    DataFileError = 84,         // the database itself failed: damaged, unreadable, or of another layout
+    InvalidPositionError = 85,  // a view position that is malformed or belongs to another order
+    TransactionStateError = 86, // commit or roll back without a transaction, or a second begin
+    FileAlreadyOpenError = 87,  // an open of a file that this copy already has open
 };
 
 // The code of the last runtime operation on this thread; 0 after a success.

@@ -1,0 +1,867 @@
+// One thread's copy of a data file: opening and creating the database, driver commands, transactions and
+// the record operations.
+#include "DataFile.h"
+
+#include "DataSql.h"
+#include "SqlStatement.h"
+#include "platform/runtime/LastError.h"
+#include "platform/runtime/Text.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+using detail::recordProgrammerError;
+using Clock = std::chrono::steady_clock;
+
+// An open meets a lock only in passing (another connection recovering the journal), so it may wait this
+// long even without "Recover=".
+constexpr int openGraceMilliseconds = 1000;
+constexpr int quickScanCacheKiB = 16384;
+constexpr int normalCacheKiB = 2000;
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool folderExists(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    return parent.empty() || std::filesystem::is_directory(parent, ignored);
+}
+
+bool isBusy(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isDuplicate(int resultCode)
+{
+    return resultCode == SQLITE_CONSTRAINT_PRIMARYKEY || resultCode == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+std::int64_t largestNumber(FieldType type)
+{
+    switch (type) {
+    case FieldType::Long:
+        return std::numeric_limits<std::int32_t>::max();
+    case FieldType::Short:
+        return std::numeric_limits<std::int16_t>::max();
+    case FieldType::Byte:
+        return std::numeric_limits<std::uint8_t>::max();
+    case FieldType::ULong:
+        return std::numeric_limits<std::uint32_t>::max();
+    default:
+        return 0;
+    }
+}
+
+bool tableExists(const SqlConnection& connection, const std::string& table, bool& exists, int& resultCode)
+{
+    SqlStatement statement(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    statement.bindText(1, table);
+    const SqlStatement::Step step = statement.step();
+    resultCode = statement.resultCode();
+    exists = step == SqlStatement::Step::HasRow;
+    return step != SqlStatement::Step::Failed;
+}
+
+bool schemaVersionOf(const SqlConnection& connection, int& version, int& resultCode)
+{
+    SqlStatement statement(connection, "PRAGMA user_version");
+    const bool ok = statement.step() == SqlStatement::Step::HasRow;
+    resultCode = statement.resultCode();
+    version = ok ? static_cast<int>(statement.integerAt(0)) : 0;
+    return ok;
+}
+
+class ConnectionUpdate : public SchemaUpdate {
+public:
+    explicit ConnectionUpdate(SqlConnection& connection) : connection_(connection) {}
+
+    bool execute(std::string_view sql) override
+    {
+        const int rc = connection_.execute(sql);
+        if (rc != SQLITE_OK && problem.empty()) {
+            problem = connection_.errorMessage();
+        }
+        return rc == SQLITE_OK;
+    }
+
+    std::string problem;
+
+private:
+    SqlConnection& connection_;
+};
+
+} // namespace
+
+void DataFile::BufferDelete::operator()(std::byte* bytes) const
+{
+    ::operator delete[](bytes, std::align_val_t(alignof(std::max_align_t)));
+}
+
+DataFile::DataFile(const FileDeclaration& declaration)
+    : declaration_(declaration), path_(declaration.label() + ".sqlite3"),
+      record_(static_cast<std::byte*>(
+          ::operator new[](declaration.layout().size(), std::align_val_t(alignof(std::max_align_t))))),
+      memoStorage_(declaration.memo() ? declaration.memo()->size : 0), memo_(memoStorage_)
+{
+    clearBuffers();
+}
+
+DataFile::~DataFile()
+{
+    // The database goes before the sharing lock, so that no opener it denies gets in while it is still open.
+    connection_.close();
+    shareLock_.release();
+}
+
+void DataFile::setPath(std::string path)
+{
+    if (isOpen()) {
+        recordProgrammerError("the path of the data file " + declaration_.label() + " was changed while it is open");
+    }
+    path_ = std::move(path);
+}
+
+FieldRef DataFile::field(int number)
+{
+    if (number >= 1 && number <= declaration_.layout().fieldCount()) {
+        return declaration_.layout().fieldIn(number, record());
+    }
+    if (number != 0 && number == declaration_.memoField()) {
+        return FieldRef(FieldType::String, memo_);
+    }
+    return {};
+}
+
+void DataFile::clearBuffers()
+{
+    const auto buffer = record();
+    std::fill(buffer.begin(), buffer.end(), std::byte{0});
+    for (const FieldInfo& info : declaration_.layout().fields()) {
+        if (info.type == FieldType::String) {
+            std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(info.offset), info.size, std::byte{' '});
+        }
+    }
+    std::fill(memo_.begin(), memo_.end(), std::byte{0});
+}
+
+std::string DataFile::describe() const
+{
+    return "the data file " + declaration_.label() + " (" + path_ + ")";
+}
+
+void DataFile::checkOwner() const
+{
+    if (owner_ != std::this_thread::get_id()) {
+        recordProgrammerError("the data file " + declaration_.label() +
+                              " was used on a thread other than the one that opened it; every thread opens its "
+                              "own copy");
+    }
+}
+
+bool DataFile::checkOpen()
+{
+    if (!isOpen()) {
+        setLastError(FileNotOpenError, describe() + " is not open");
+        return false;
+    }
+    checkOwner();
+    return true;
+}
+
+bool DataFile::checkWritable()
+{
+    if (!checkOpen()) {
+        return false;
+    }
+    if (readOnly_) {
+        setLastError(AccessDeniedError, describe() + " is open for reading only");
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::failed(int resultCode, std::string_view doing)
+{
+    const int primary = resultCode & 0xff;
+    const std::string what = std::string(doing) + " " + describe();
+    if (isBusy(resultCode)) {
+        setLastError(FileLockedError, what + ": another connection kept it locked for too long");
+    } else if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+        setLastError(AccessDeniedError, what + ": " + connection_.errorMessage());
+    } else {
+        setLastError(DataFileError,
+                     what + ": " +
+                         (connection_.isOpen() ? connection_.errorMessage() : std::string(sqlite3_errstr(resultCode))));
+    }
+    return false;
+}
+
+bool DataFile::create()
+{
+    if (!folderExists(path_)) {
+        setLastError(PathNotFoundError, "the folder of " + describe() + " does not exist");
+        return false;
+    }
+    SqlConnection connection;
+    int rc = connection.open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (rc != SQLITE_OK) {
+        const bool refused = (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM;
+        const int code = refused ? static_cast<int>(AccessDeniedError) : static_cast<int>(DataFileError);
+        setLastError(code, describe() + " cannot be created: " + connection.errorMessage());
+        return false;
+    }
+    connection.setBusyTimeout(lockWaitMilliseconds);
+    auto fail = [&](int resultCode) {
+        const std::string message = connection.errorMessage();
+        const int primary = resultCode & 0xff;
+        connection.execute("ROLLBACK");
+        int code = DataFileError;
+        if (isBusy(resultCode)) {
+            code = FileLockedError;
+        } else if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY) {
+            code = AccessDeniedError;
+        }
+        setLastError(code, describe() + " cannot be created: " + message);
+        return false;
+    };
+    // WAL lets readers go on while one connection writes; the mode stays with the database.
+    if ((rc = connection.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
+        return fail(rc);
+    }
+    if ((rc = connection.execute("BEGIN IMMEDIATE")) != SQLITE_OK) {
+        return fail(rc);
+    }
+    bool exists = false;
+    if (!tableExists(connection, declaration_.label(), exists, rc)) {
+        return fail(rc);
+    }
+    if (!exists) {
+        for (const std::string& statement : datasql::schemaStatements(declaration_)) {
+            if ((rc = connection.execute(statement)) != SQLITE_OK) {
+                return fail(rc);
+            }
+        }
+        if ((rc = connection.execute("PRAGMA user_version = " + std::to_string(declaration_.schemaVersion()))) !=
+            SQLITE_OK) {
+            return fail(rc);
+        }
+    }
+    if ((rc = connection.execute("COMMIT")) != SQLITE_OK) {
+        return fail(rc);
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::open(int mode)
+{
+    if (isOpen()) {
+        checkOwner();
+        setLastError(FileAlreadyOpenError, describe() + " is already open");
+        return false;
+    }
+    const int access = mode & 0x0f;
+    const int deny = mode & 0xf0;
+    if ((mode & ~0xff) != 0 || access > OpenMode::ReadWrite || deny > OpenMode::DenyNone) {
+        recordProgrammerError("the data file " + declaration_.label() + " was opened with the mode " +
+                              std::to_string(mode) + ", which is no access and sharing mode");
+    }
+    const bool write = access != OpenMode::ReadOnly;
+    const bool denyRead = deny == OpenMode::DenyAll || deny == OpenMode::DenyRead;
+    const bool denyWrite = deny == OpenMode::DenyAll || deny == OpenMode::DenyWrite;
+    const int waitMilliseconds = recoverSeconds_ * 1000;
+    recoverSeconds_ = 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMilliseconds);
+
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0) {
+        if (errno == ENOENT && folderExists(path_)) {
+            setLastError(FileNotFoundError, describe() + " does not exist");
+        } else if (errno == ENOENT || errno == ENOTDIR) {
+            setLastError(PathNotFoundError, "the folder of " + describe() + " does not exist");
+        } else {
+            setLastError(AccessDeniedError,
+                         describe() + " cannot be reached: " + std::generic_category().message(errno));
+        }
+        return false;
+    }
+
+    for (;;) {
+        std::string problem;
+        const ShareLock::Result result =
+            shareLock_.acquire(path_ + "-share", true, write, denyRead, denyWrite, problem);
+        if (result == ShareLock::Result::Granted) {
+            break;
+        }
+        if (result == ShareLock::Result::Failed || Clock::now() >= deadline) {
+            setLastError(AccessDeniedError, describe() + " cannot be opened in this mode: " + problem);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (!openDatabase(mode, std::max(static_cast<int>(left), openGraceMilliseconds))) {
+        connection_.close();
+        shareLock_.release();
+        return false;
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::openDatabase(int mode, int waitMilliseconds)
+{
+    const bool write = (mode & 0x0f) != OpenMode::ReadOnly;
+    const int rc =
+        connection_.open(path_, (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CANTOPEN && !std::filesystem::exists(path_)) {
+            setLastError(FileNotFoundError, describe() + " does not exist");
+        } else if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || isBusy(rc)) {
+            setLastError(AccessDeniedError, describe() + " cannot be opened: " + connection_.errorMessage());
+        } else {
+            setLastError(DataFileError, describe() + " cannot be opened: " + connection_.errorMessage());
+        }
+        return false;
+    }
+    if (write && connection_.isReadOnly()) {
+        setLastError(AccessDeniedError, describe() + " may only be read");
+        return false;
+    }
+    if (!datasql::registerCollations(connection_)) {
+        return failed(SQLITE_ERROR, "cannot prepare the orders of");
+    }
+    owner_ = std::this_thread::get_id();
+    readOnly_ = !write;
+    connection_.setBusyTimeout(waitMilliseconds);
+    if (!prepareSchema(write)) {
+        return false;
+    }
+    connection_.setBusyTimeout(lockWaitMilliseconds);
+    applyQuickScan();
+    current_.clear();
+    ++changes_;
+    return true;
+}
+
+bool DataFile::prepareSchema(bool writable)
+{
+    // Busy here means another connection holds the database in a way that keeps this one out.
+    auto refused = [this](int resultCode) {
+        if (isBusy(resultCode)) {
+            setLastError(AccessDeniedError, describe() + " is locked by another connection");
+            return false;
+        }
+        return failed(resultCode, "cannot open");
+    };
+    int rc = SQLITE_OK;
+    if (writable && (rc = connection_.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
+        return refused(rc);
+    }
+    int version = 0;
+    bool exists = false;
+    if (!schemaVersionOf(connection_, version, rc) || !tableExists(connection_, declaration_.label(), exists, rc)) {
+        return refused(rc);
+    }
+    if (!exists && version == 0) {
+        // An empty database, such as one left by a create that never finished, counts as missing, so that
+        // creating it again repairs it.
+        setLastError(FileNotFoundError, describe() + " holds no records table yet");
+        return false;
+    }
+    if (version > declaration_.schemaVersion()) {
+        setLastError(DataFileError,
+                     describe() + " was written by a newer program (schema version " + std::to_string(version) + ")");
+        return false;
+    }
+    if (version < declaration_.schemaVersion()) {
+        if (!writable || !declaration_.migration()) {
+            setLastError(DataFileError, describe() + " has schema version " + std::to_string(version) +
+                                            " and must be updated to version " +
+                                            std::to_string(declaration_.schemaVersion()) +
+                                            (writable ? ", which this program cannot do" : " by a writing open"));
+            return false;
+        }
+        if ((rc = connection_.execute("BEGIN IMMEDIATE")) != SQLITE_OK) {
+            return refused(rc);
+        }
+        // Another connection may have updated it while this one waited for the lock.
+        if (!schemaVersionOf(connection_, version, rc)) {
+            connection_.execute("ROLLBACK");
+            return refused(rc);
+        }
+        if (version < declaration_.schemaVersion()) {
+            ConnectionUpdate update(connection_);
+            if (!declaration_.migration()(update, version) ||
+                connection_.execute("PRAGMA user_version = " + std::to_string(declaration_.schemaVersion())) !=
+                    SQLITE_OK) {
+                std::string problem = update.problem.empty() ? "the update refused it" : update.problem;
+                connection_.execute("ROLLBACK");
+                setLastError(DataFileError, describe() + " could not be updated from schema version " +
+                                                std::to_string(version) + ": " + problem);
+                return false;
+            }
+        }
+        if ((rc = connection_.execute("COMMIT")) != SQLITE_OK) {
+            connection_.execute("ROLLBACK");
+            return failed(rc, "cannot update");
+        }
+    }
+    SqlStatement probe(connection_, "SELECT " + datasql::columnList(declaration_) + " FROM " +
+                                        datasql::quoted(declaration_.label()) + " LIMIT 0");
+    if (!probe.ok()) {
+        setLastError(DataFileError,
+                     describe() + " does not hold the table its declaration describes: " + connection_.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+void DataFile::applyQuickScan()
+{
+    if (isOpen()) {
+        connection_.execute("PRAGMA cache_size = -" + std::to_string(quickScan_ ? quickScanCacheKiB : normalCacheKiB));
+    }
+}
+
+void DataFile::close()
+{
+    if (!isOpen()) {
+        return;
+    }
+    checkOwner();
+    // Closing drops a transaction that was never committed.
+    connection_.close();
+    shareLock_.release();
+    current_.clear();
+    ++changes_;
+}
+
+bool DataFile::send(std::string_view command)
+{
+    const std::string_view text = trimBlanks(command);
+    const std::size_t equals = text.find('=');
+    const std::string name = UPPER(trimBlanks(text.substr(0, equals)));
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : trimBlanks(text.substr(equals + 1));
+    if (equals != std::string_view::npos && name == "RECOVER" && !value.empty() && value.size() <= 6 &&
+        std::all_of(value.begin(), value.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        recoverSeconds_ = static_cast<int>(textToInteger(value));
+        clearLastError();
+        return true;
+    }
+    if (equals != std::string_view::npos && name == "QUICKSCAN" && (UPPER(value) == "ON" || UPPER(value) == "OFF")) {
+        quickScan_ = UPPER(value) == "ON";
+        applyQuickScan();
+        clearLastError();
+        return true;
+    }
+    setLastError(UnknownCommandError, "\"" + std::string(text.substr(0, 80)) +
+                                          "\" is not a driver command; the driver knows \"Recover=\" with a number "
+                                          "of seconds and \"QUICKSCAN=\" with on or off");
+    return false;
+}
+
+bool DataFile::begin(int timeoutSeconds)
+{
+    if (!checkWritable()) {
+        return false;
+    }
+    if (inTransaction()) {
+        setLastError(TransactionStateError, "a transaction on " + describe() + " has already begun");
+        return false;
+    }
+    const int seconds = std::clamp(timeoutSeconds, 0, 24 * 60 * 60);
+    connection_.setBusyTimeout(seconds * 1000);
+    const int rc = connection_.execute("BEGIN IMMEDIATE");
+    connection_.setBusyTimeout(lockWaitMilliseconds);
+    if (isBusy(rc)) {
+        setLastError(FileLockedError, "no transaction could begin on " + describe() + " within " +
+                                          std::to_string(seconds) +
+                                          " seconds: another connection holds its write lock");
+        return false;
+    }
+    if (rc != SQLITE_OK) {
+        return failed(rc, "cannot begin a transaction on");
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::commit()
+{
+    if (!checkOpen()) {
+        return false;
+    }
+    if (!inTransaction()) {
+        setLastError(TransactionStateError, "no transaction on " + describe() + " is there to commit");
+        return false;
+    }
+    const int rc = connection_.execute("COMMIT");
+    if (rc != SQLITE_OK) {
+        return failed(rc, "cannot commit the transaction on");
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::rollback()
+{
+    if (!checkOpen()) {
+        return false;
+    }
+    if (!inTransaction()) {
+        setLastError(TransactionStateError, "no transaction on " + describe() + " is there to roll back");
+        return false;
+    }
+    const int rc = connection_.execute("ROLLBACK");
+    ++changes_;
+    if (rc != SQLITE_OK) {
+        return failed(rc, "cannot roll back the transaction on");
+    }
+    clearLastError();
+    return true;
+}
+
+FieldValue DataFile::bufferValue(int field) const
+{
+    return recordvalues::fromBuffers(declaration_, field, record(), memo_);
+}
+
+Row DataFile::identityOfRow(const Row& row) const
+{
+    Row identity;
+    for (const KeyComponent& component : declaration_.key(declaration_.primaryKey()).components) {
+        identity.push_back(row[static_cast<std::size_t>(component.field - 1)]);
+    }
+    return identity;
+}
+
+Row DataFile::identityOfBuffers() const
+{
+    Row identity;
+    for (const KeyComponent& component : declaration_.key(declaration_.primaryKey()).components) {
+        identity.push_back(bufferValue(component.field));
+    }
+    return identity;
+}
+
+// Stored values compare byte for byte here, as the key's index keeps them.
+std::string DataFile::identityCondition(int firstParameter) const
+{
+    std::string condition;
+    int parameter = firstParameter;
+    for (const KeyComponent& component : declaration_.key(declaration_.primaryKey()).components) {
+        condition += (condition.empty() ? "" : " AND ") + datasql::quoted(declaration_.columnOf(component.field).name) +
+                     " = ?" + std::to_string(parameter++);
+    }
+    return condition;
+}
+
+void DataFile::bindIdentity(SqlStatement& statement, int firstParameter, const Row& identity) const
+{
+    const auto& components = declaration_.key(declaration_.primaryKey()).components;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        recordvalues::bind(statement, firstParameter + static_cast<int>(i), identity[i],
+                           declaration_.columnOf(components[i].field).kind, false);
+    }
+}
+
+void DataFile::loadRow(const Row& row)
+{
+    recordvalues::load(declaration_, row, record(), memo_);
+    current_ = identityOfRow(row);
+}
+
+DataFile::Saved DataFile::save() const
+{
+    const auto buffer = record();
+    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, current_};
+}
+
+void DataFile::restore(const Saved& saved)
+{
+    std::copy(saved.record.begin(), saved.record.end(), record().begin());
+    std::copy(saved.memo.begin(), saved.memo.end(), memo_.begin());
+    current_ = saved.current;
+}
+
+bool DataFile::get(int key)
+{
+    const KeyDeclaration& declared = declaration_.key(key);
+    if (!checkOpen()) {
+        return false;
+    }
+    std::string where;
+    std::string order;
+    int parameter = 1;
+    for (const KeyComponent& component : declared.components) {
+        const std::string expression = datasql::orderExpression(declaration_.columnOf(component.field));
+        where += (where.empty() ? "" : " AND ") + expression + " = ?" + std::to_string(parameter++);
+        order += (order.empty() ? "" : ", ") + expression + (component.descending ? " DESC" : "");
+    }
+    for (const KeyComponent& component : declaration_.key(declaration_.primaryKey()).components) {
+        order += ", " + datasql::orderExpression(declaration_.columnOf(component.field)) +
+                 (component.descending ? " DESC" : "");
+    }
+    SqlStatement statement(connection_, "SELECT " + datasql::columnList(declaration_) + " FROM " +
+                                            datasql::quoted(declaration_.label()) + " WHERE " + where + " ORDER BY " +
+                                            order + " LIMIT 1");
+    parameter = 1;
+    for (const KeyComponent& component : declared.components) {
+        recordvalues::bind(statement, parameter++, bufferValue(component.field),
+                           declaration_.columnOf(component.field).kind, true);
+    }
+    switch (statement.step()) {
+    case SqlStatement::Step::HasRow:
+        loadRow(recordvalues::read(statement, declaration_));
+        clearLastError();
+        return true;
+    case SqlStatement::Step::Done:
+        setLastError(EntryNotFoundError,
+                     "no record of " + describe() + " has these values of the key " + declared.name);
+        return false;
+    case SqlStatement::Step::Failed:
+        break;
+    }
+    return failed(statement.resultCode(), "cannot read");
+}
+
+bool DataFile::insertBuffers()
+{
+    std::string parameters;
+    for (std::size_t i = 1; i <= declaration_.columns().size(); ++i) {
+        parameters += (i == 1 ? "?" : ",?") + std::to_string(i);
+    }
+    SqlStatement statement(connection_, "INSERT INTO " + datasql::quoted(declaration_.label()) + " (" +
+                                            datasql::columnList(declaration_) + ") VALUES (" + parameters + ")");
+    for (const ColumnInfo& column : declaration_.columns()) {
+        recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
+    }
+    if (statement.step() == SqlStatement::Step::Done) {
+        current_ = identityOfBuffers();
+        ++changes_;
+        return true;
+    }
+    if (isDuplicate(statement.resultCode())) {
+        return explainDuplicate(false);
+    }
+    return failed(statement.resultCode(), "cannot add a record to");
+}
+
+bool DataFile::explainDuplicate(bool excludeCurrent)
+{
+    const auto& keys = declaration_.keys();
+    for (int number = 1; number <= static_cast<int>(keys.size()); ++number) {
+        const KeyDeclaration& key = keys[static_cast<std::size_t>(number - 1)];
+        if (!key.unique) {
+            continue;
+        }
+        std::string where;
+        int parameter = 1;
+        for (const KeyComponent& component : key.components) {
+            where += (where.empty() ? "" : " AND ") + datasql::quoted(declaration_.columnOf(component.field).name) +
+                     " = ?" + std::to_string(parameter++);
+        }
+        if (excludeCurrent) {
+            where += " AND NOT (" + identityCondition(parameter) + ")";
+        }
+        SqlStatement statement(connection_, "SELECT 1 FROM " + datasql::quoted(declaration_.label()) + " WHERE " +
+                                                where + " LIMIT 1");
+        parameter = 1;
+        for (const KeyComponent& component : key.components) {
+            recordvalues::bind(statement, parameter++, bufferValue(component.field),
+                               declaration_.columnOf(component.field).kind, false);
+        }
+        if (excludeCurrent) {
+            bindIdentity(statement, parameter, current_);
+        }
+        if (statement.step() == SqlStatement::Step::HasRow) {
+            duplicateKey_ = number;
+            setLastError(DuplicateKeyError, "the key " + key.name + " of " + describe() + " already has these values");
+            return false;
+        }
+    }
+    duplicateKey_ = declaration_.primaryKey();
+    setLastError(DuplicateKeyError, "a unique key of " + describe() + " already has these values");
+    return false;
+}
+
+bool DataFile::add()
+{
+    duplicateKey_ = 0;
+    if (!checkWritable()) {
+        return false;
+    }
+    if (!insertBuffers()) {
+        return false;
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::withWriteTransaction(bool (DataFile::*work)(int), int argument)
+{
+    if (inTransaction()) {
+        return (this->*work)(argument);
+    }
+    int rc = connection_.execute("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        return failed(rc, "cannot begin a write on");
+    }
+    if (!(this->*work)(argument)) {
+        connection_.execute("ROLLBACK");
+        return false;
+    }
+    if ((rc = connection_.execute("COMMIT")) != SQLITE_OK) {
+        connection_.execute("ROLLBACK");
+        return failed(rc, "cannot commit a write on");
+    }
+    return true;
+}
+
+bool DataFile::addNumberedInside(int key)
+{
+    const KeyComponent& component = declaration_.key(key).components.front();
+    const ColumnInfo& column = declaration_.columnOf(component.field);
+    SqlStatement highest(connection_, "SELECT coalesce(max(" + datasql::quoted(column.name) + "), 0) FROM " +
+                                          datasql::quoted(declaration_.label()));
+    if (highest.step() != SqlStatement::Step::HasRow) {
+        return failed(highest.resultCode(), "cannot number a record of");
+    }
+    const std::int64_t next = highest.integerAt(0) + 1;
+    const FieldInfo& info = declaration_.layout().field(component.field);
+    if (next > largestNumber(info.type)) {
+        setLastError(DataFileError, "the key " + declaration_.key(key).name + " of " + describe() +
+                                        " has no number left after " + std::to_string(next - 1));
+        return false;
+    }
+    const FieldRef field = declaration_.layout().fieldIn(component.field, record());
+    const std::int64_t before = field.integer();
+    field.setInteger(next);
+    if (!insertBuffers()) {
+        field.setInteger(before);
+        return false;
+    }
+    return true;
+}
+
+bool DataFile::addNumbered(int key)
+{
+    const KeyDeclaration& declared = declaration_.key(key);
+    if (declared.components.size() != 1 ||
+        declaration_.columnOf(declared.components.front().field).kind != ColumnKind::Integer) {
+        recordProgrammerError("the key " + declared.name + " of the data file " + declaration_.label() +
+                              " cannot be numbered: it needs exactly one numeric component");
+    }
+    duplicateKey_ = 0;
+    if (!checkWritable()) {
+        return false;
+    }
+    if (!withWriteTransaction(&DataFile::addNumberedInside, key)) {
+        return false;
+    }
+    clearLastError();
+    return true;
+}
+
+bool DataFile::put()
+{
+    duplicateKey_ = 0;
+    if (!checkWritable()) {
+        return false;
+    }
+    if (current_.empty()) {
+        setLastError(NoCurrentEntryError, "no record of " + describe() + " has been read to be changed");
+        return false;
+    }
+    std::string assignments;
+    for (const ColumnInfo& column : declaration_.columns()) {
+        assignments +=
+            (assignments.empty() ? "" : ", ") + datasql::quoted(column.name) + " = ?" + std::to_string(column.field);
+    }
+    const int identityParameter = static_cast<int>(declaration_.columns().size()) + 1;
+    SqlStatement statement(connection_, "UPDATE " + datasql::quoted(declaration_.label()) + " SET " + assignments +
+                                            " WHERE " + identityCondition(identityParameter));
+    for (const ColumnInfo& column : declaration_.columns()) {
+        recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
+    }
+    bindIdentity(statement, identityParameter, current_);
+    if (statement.step() != SqlStatement::Step::Done) {
+        if (isDuplicate(statement.resultCode())) {
+            return explainDuplicate(true);
+        }
+        return failed(statement.resultCode(), "cannot change a record of");
+    }
+    if (connection_.changes() == 0) {
+        setLastError(EntryNotFoundError, "the record of " + describe() + " to be changed was removed meanwhile");
+        return false;
+    }
+    current_ = identityOfBuffers();
+    ++changes_;
+    clearLastError();
+    return true;
+}
+
+bool DataFile::remove()
+{
+    if (!checkWritable()) {
+        return false;
+    }
+    if (current_.empty()) {
+        setLastError(NoCurrentEntryError, "no record of " + describe() + " has been read to be deleted");
+        return false;
+    }
+    SqlStatement statement(connection_,
+                           "DELETE FROM " + datasql::quoted(declaration_.label()) + " WHERE " + identityCondition(1));
+    bindIdentity(statement, 1, current_);
+    if (statement.step() != SqlStatement::Step::Done) {
+        return failed(statement.resultCode(), "cannot delete a record of");
+    }
+    if (connection_.changes() == 0) {
+        setLastError(EntryNotFoundError, "the record of " + describe() + " to be deleted was removed meanwhile");
+        return false;
+    }
+    current_.clear();
+    ++changes_;
+    clearLastError();
+    return true;
+}
+
+DataFile& threadCopy(const FileDeclaration& declaration)
+{
+    thread_local std::vector<std::pair<const FileDeclaration*, std::unique_ptr<DataFile>>> copies;
+    for (auto& [declared, copy] : copies) {
+        if (declared == &declaration) {
+            return *copy;
+        }
+    }
+    copies.emplace_back(&declaration, std::make_unique<DataFile>(declaration));
+    return *copies.back().second;
+}
+
+} // namespace rt

@@ -1,0 +1,176 @@
+// One thread's copy of a data file's control block: its own connection to the file's SQLite database, its
+// own record and memo buffers, and the record last read or added.
+#pragma once
+
+#include "FileDeclaration.h"
+#include "RecordValues.h"
+#include "ShareLock.h"
+#include "SqlConnection.h"
+#include "platform/runtime/RecordLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace rt {
+
+// Access in the low bits, sharing in the high bits: ReadWrite | DenyNone (42h) lets every other opener
+// read and write too. SQLite cannot write without reading, so WriteOnly opens for both. Compatibility
+// (00h) shares like DenyNone.
+namespace OpenMode {
+inline constexpr int ReadOnly = 0x00;
+inline constexpr int WriteOnly = 0x01;
+inline constexpr int ReadWrite = 0x02;
+inline constexpr int Compatibility = 0x00;
+inline constexpr int DenyAll = 0x10;
+inline constexpr int DenyWrite = 0x20;
+inline constexpr int DenyRead = 0x30;
+inline constexpr int DenyNone = 0x40;
+} // namespace OpenMode
+
+// Every operation sets the thread's last error (LastError.h, DataErrors.h): cleared on success;
+// FileNotFoundError (2) when the database does not exist, PathNotFoundError (3) when its folder does not;
+// AccessDeniedError (5) for an open refused by another opener's sharing mode, a lock, or the system, and
+// for a write through a read-only open; EntryNotFoundError (30) for a key with no record, or a record
+// removed by someone else before it was changed; NoCurrentEntryError (33) for a change or delete with no
+// record read; DuplicateKeyError (40) when a unique key would repeat; the driver's own codes for the rest.
+// A failed operation leaves the buffers and the current record as they were.
+//
+// A copy belongs to the thread that opened it; using it from another thread while it is open is a
+// programmer error. Threads and processes share the file only through the database and its locks.
+class DataFile {
+public:
+    explicit DataFile(const FileDeclaration& declaration);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    const FileDeclaration& declaration() const { return declaration_; }
+
+    // The database; "<label>.sqlite3" in the working directory unless set. Set it while the file is closed.
+    const std::string& path() const { return path_; }
+    void setPath(std::string path);
+
+    // The record buffer stays at one address for the copy's life, so it can be bound to controls.
+    std::span<std::byte> record() { return {record_.get(), declaration_.layout().size()}; }
+    std::span<const std::byte> record() const { return {record_.get(), declaration_.layout().size()}; }
+    template <class T> T& recordAs()
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>,
+                      "a data file record must be a trivially copyable standard-layout struct");
+        static_assert(alignof(T) <= alignof(std::max_align_t), "a data file record may not be over-aligned");
+        if (sizeof(T) != declaration_.layout().size()) {
+            detail::recordProgrammerError("recordAs: the struct's size " + std::to_string(sizeof(T)) +
+                                          " differs from the record's size of the data file " + declaration_.label());
+        }
+        return *std::launder(reinterpret_cast<T*>(record_.get()));
+    }
+    // The memo buffer; empty when the file has no memo.
+    std::span<std::byte> memo() { return memo_; }
+    std::span<const std::byte> memo() const { return memo_; }
+    // File field n of the buffers (the memo as a STRING of its size); a null view when there is no field n.
+    FieldRef field(int number);
+    // Numbers 0, STRING fields blanks, CSTRING fields, the bytes between fields and the memo zero.
+    void clearBuffers();
+
+    // Creates the database with the file's empty table when it is missing. An existing file is left as it
+    // is. The copy stays closed.
+    bool create();
+    // Opens an existing database; a missing one is not created (FileNotFoundError).
+    bool open(int mode = OpenMode::ReadWrite | OpenMode::DenyNone);
+    void close();
+    bool isOpen() const { return connection_.isOpen(); }
+
+    // Driver commands: "Recover=n" lets the next open wait up to n seconds for a lock or a conflicting
+    // sharing mode to go; "QUICKSCAN=on" or "off" says whether reads will scan many records, which gives
+    // the connection a larger page cache. Names are matched without regard to case.
+    bool send(std::string_view command);
+    bool quickScan() const { return quickScan_; }
+
+    // A write transaction that must get the file's write lock within `timeoutSeconds`, or fails with
+    // FileLockedError and nothing begun.
+    bool begin(int timeoutSeconds);
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return connection_.inTransaction(); }
+
+    // Reads the first record, in the key's order, whose key components equal the record buffer's.
+    bool get(int key);
+    // Adds the buffers as a new record, which becomes the current record.
+    bool add();
+    // Gives key `key` (one numeric component) the highest number in the file plus one and adds the
+    // buffers with it, inside one write transaction, so concurrent adders never share a number.
+    bool addNumbered(int key);
+    // Writes the buffers over the current record.
+    bool put();
+    // Deletes the current record; afterwards there is none.
+    bool remove();
+    bool hasCurrent() const { return !current_.empty(); }
+    // The key that refused the last add or change with DuplicateKeyError; 0 otherwise.
+    int duplicateKey() const { return duplicateKey_; }
+
+    // How long writes outside an explicit transaction wait for another connection's write lock.
+    static constexpr int lockWaitMilliseconds = 5000;
+
+private:
+    friend class View;
+
+    struct BufferDelete {
+        void operator()(std::byte* bytes) const;
+    };
+
+    // What a failed read restores.
+    struct Saved {
+        std::vector<std::byte> record;
+        std::vector<std::byte> memo;
+        Row current;
+    };
+
+    bool checkOpen();
+    bool checkWritable();
+    void checkOwner() const;
+    bool failed(int resultCode, std::string_view doing);
+    bool openDatabase(int mode, int waitMilliseconds);
+    bool prepareSchema(bool writable);
+    void applyQuickScan();
+    bool insertBuffers();
+    bool explainDuplicate(bool excludeCurrent);
+    bool withWriteTransaction(bool (DataFile::*work)(int), int argument);
+    bool addNumberedInside(int key);
+    std::string identityCondition(int firstParameter) const;
+    void bindIdentity(SqlStatement& statement, int firstParameter, const Row& identity) const;
+    Row identityOfRow(const Row& row) const;
+    Row identityOfBuffers() const;
+    FieldValue bufferValue(int field) const;
+    void loadRow(const Row& row);
+    Saved save() const;
+    void restore(const Saved& saved);
+    std::string describe() const;
+
+    const FileDeclaration& declaration_;
+    std::string path_;
+    std::unique_ptr<std::byte, BufferDelete> record_;
+    std::vector<std::byte> memoStorage_;
+    std::span<std::byte> memo_;
+    SqlConnection connection_;
+    ShareLock shareLock_;
+    bool readOnly_ = false;
+    std::thread::id owner_;
+    int recoverSeconds_ = 0;
+    bool quickScan_ = false;
+    Row current_; // the primary key values of the current record; empty when there is none
+    int duplicateKey_ = 0;
+    std::uint64_t changes_ = 0; // counts this copy's writes, so a view knows when its read-ahead is stale
+};
+
+// The calling thread's copy of the file, made at its first use there and closed when the thread ends.
+DataFile& threadCopy(const FileDeclaration& declaration);
+
+} // namespace rt

@@ -1,0 +1,144 @@
+// The SQL texts of a data file and its collations.
+#include "DataSql.h"
+
+#include "SqlConnection.h"
+#include "platform/runtime/Text.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace rt::datasql {
+
+namespace {
+
+int collateText(void*, int sizeA, const void* a, int sizeB, const void* b)
+{
+    return collateTexts({static_cast<const char*>(a), static_cast<std::size_t>(sizeA)},
+                        {static_cast<const char*>(b), static_cast<std::size_t>(sizeB)});
+}
+
+// A memo buffer is zero-filled behind its body, so the shorter body compares as if followed by zero bytes,
+// not by the blanks that `collateTexts` pads with. Bytes beyond the longer body are equal in both buffers.
+int collateMemo(void*, int sizeA, const void* a, int sizeB, const void* b)
+{
+    std::string_view first(static_cast<const char*>(a), static_cast<std::size_t>(sizeA));
+    std::string_view second(static_cast<const char*>(b), static_cast<std::size_t>(sizeB));
+    if (first.size() == second.size()) {
+        return collateTexts(first, second);
+    }
+    std::string padded(std::max(first.size(), second.size()), '\0');
+    if (first.size() < second.size()) {
+        std::copy(first.begin(), first.end(), padded.begin());
+        return collateTexts(padded, second);
+    }
+    std::copy(second.begin(), second.end(), padded.begin());
+    return collateTexts(first, padded);
+}
+
+std::string columnType(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer:
+        return "INTEGER NOT NULL DEFAULT 0";
+    case ColumnKind::Text:
+        return "TEXT NOT NULL DEFAULT ''";
+    case ColumnKind::Memo:
+        return "BLOB NOT NULL DEFAULT x''";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string quoted(std::string_view identifier)
+{
+    std::string text = "\"";
+    for (const char c : identifier) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+    return text + "\"";
+}
+
+bool registerCollations(const SqlConnection& connection)
+{
+    return sqlite3_create_collation_v2(connection.handle(), "varida", SQLITE_UTF8, nullptr, collateText, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_collation_v2(connection.handle(), "varida_memo", SQLITE_UTF8, nullptr, collateMemo,
+                                       nullptr) == SQLITE_OK;
+}
+
+std::string orderExpression(const ColumnInfo& column)
+{
+    switch (column.kind) {
+    case ColumnKind::Integer:
+        return quoted(column.name);
+    case ColumnKind::Text:
+        return quoted(column.name) + " COLLATE varida";
+    case ColumnKind::Memo:
+        // Collations apply to texts only; the body's bytes are the text.
+        return "CAST(" + quoted(column.name) + " AS TEXT) COLLATE varida_memo";
+    }
+    return {};
+}
+
+std::string columnList(const FileDeclaration& declaration)
+{
+    std::string list;
+    for (const ColumnInfo& column : declaration.columns()) {
+        list += (list.empty() ? "" : ",") + quoted(column.name);
+    }
+    return list;
+}
+
+std::vector<std::string> schemaStatements(const FileDeclaration& declaration)
+{
+    const KeyDeclaration& primary = declaration.key(declaration.primaryKey());
+    // A primary key of one number becomes the table's rowid, so it costs no index of its own.
+    const bool rowidKey = primary.components.size() == 1 &&
+                          declaration.columnOf(primary.components.front().field).kind == ColumnKind::Integer;
+    std::string table = "CREATE TABLE " + quoted(declaration.label()) + " (";
+    for (const ColumnInfo& column : declaration.columns()) {
+        if (&column != &declaration.columns().front()) {
+            table += ", ";
+        }
+        table += quoted(column.name) + " ";
+        if (rowidKey && column.field == primary.components.front().field) {
+            table += "INTEGER PRIMARY KEY NOT NULL";
+        } else {
+            table += columnType(column.kind);
+        }
+    }
+    if (!rowidKey) {
+        table += ", PRIMARY KEY (";
+        for (const KeyComponent& component : primary.components) {
+            table += (&component == &primary.components.front() ? "" : ", ") +
+                     quoted(declaration.columnOf(component.field).name);
+        }
+        table += ")";
+    }
+    table += ")";
+
+    std::vector<std::string> statements{table};
+    for (int number = 1; number <= static_cast<int>(declaration.keys().size()); ++number) {
+        const KeyDeclaration& key = declaration.key(number);
+        if (key.primary) {
+            continue;
+        }
+        std::string index = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX " +
+                            quoted(declaration.label() + "_key" + std::to_string(number)) + " ON " +
+                            quoted(declaration.label()) + " (";
+        for (const KeyComponent& component : key.components) {
+            index += (&component == &key.components.front() ? "" : ", ") +
+                     quoted(declaration.columnOf(component.field).name) + (component.descending ? " DESC" : "");
+        }
+        statements.push_back(index + ")");
+    }
+    return statements;
+}
+
+} // namespace rt::datasql

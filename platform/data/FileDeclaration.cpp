@@ -1,0 +1,195 @@
+// The declaration of a data file and the checks that keep its names usable as SQL identifiers.
+#include "FileDeclaration.h"
+
+#include "platform/runtime/Text.h"
+
+#include <cctype>
+
+namespace rt {
+
+namespace {
+
+using detail::recordProgrammerError;
+
+// Table and column names are quoted wherever they appear, but keeping them to identifier characters
+// also keeps them readable in foreign tools.
+bool isIdentifier(std::string_view name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())) != 0) {
+        return false;
+    }
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string columnNameOf(std::string_view declared)
+{
+    const std::size_t colon = declared.rfind(':');
+    return std::string(colon == std::string_view::npos ? declared : declared.substr(colon + 1));
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool isNumeric(FieldType type)
+{
+    return type == FieldType::Long || type == FieldType::Short || type == FieldType::Byte || type == FieldType::ULong;
+}
+
+} // namespace
+
+std::string FileDeclaration::fieldName(int number) const
+{
+    if (number >= 1 && number <= layout_.fieldCount()) {
+        return layout_.field(number).name;
+    }
+    if (memo_ && number == memoField()) {
+        return memo_->name;
+    }
+    return {};
+}
+
+int FileDeclaration::fieldNumber(std::string_view name) const
+{
+    const int inRecord = layout_.numberOf(name);
+    if (inRecord != 0) {
+        return inRecord;
+    }
+    name = trimBlanks(name);
+    if (memo_ && !name.empty() && UPPER(name) == UPPER(memo_->name)) {
+        return memoField();
+    }
+    return 0;
+}
+
+const KeyDeclaration& FileDeclaration::key(int number) const
+{
+    if (number < 1 || number > static_cast<int>(keys_.size())) {
+        recordProgrammerError("key " + std::to_string(number) + " asked of the data file " + label_ + ", which has " +
+                              std::to_string(keys_.size()) + " keys");
+    }
+    return keys_[static_cast<std::size_t>(number - 1)];
+}
+
+int FileDeclaration::keyNumber(std::string_view name) const
+{
+    const std::string wanted = UPPER(trimBlanks(name));
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (UPPER(keys_[i].name) == wanted) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    return 0;
+}
+
+const ColumnInfo& FileDeclaration::columnOf(int field) const
+{
+    if (field < 1 || field > fieldCount()) {
+        recordProgrammerError("field " + std::to_string(field) + " asked of the data file " + label_ + ", which has " +
+                              std::to_string(fieldCount()) + " fields");
+    }
+    return columns_[static_cast<std::size_t>(field - 1)];
+}
+
+FileDeclaration::Builder::Builder(std::string label, RecordLayout layout)
+{
+    if (!isIdentifier(label)) {
+        recordProgrammerError("the data file label \"" + label + "\" is not a plain name");
+    }
+    declaration_.label_ = std::move(label);
+    declaration_.layout_ = std::move(layout);
+    for (const FieldInfo& field : declaration_.layout_.fields()) {
+        if (field.type == FieldType::Group || field.type == FieldType::Reference) {
+            recordProgrammerError("the data file " + declaration_.label_ +
+                                  " cannot keep the group or reference field " + field.name +
+                                  "; declare the values it holds as fields of their own");
+        }
+    }
+}
+
+FileDeclaration::Builder& FileDeclaration::Builder::key(std::string name, std::vector<KeyComponent> components,
+                                                        bool unique, bool primary)
+{
+    const std::string what = "key " + name + " of the data file " + declaration_.label_;
+    if (components.empty()) {
+        recordProgrammerError(what + " has no components");
+    }
+    for (const KeyComponent& component : components) {
+        if (component.field < 1 || component.field > declaration_.layout_.fieldCount()) {
+            recordProgrammerError(what + " names field " + std::to_string(component.field) +
+                                  ", which its record does not have");
+        }
+    }
+    if (primary && declaration_.primaryKey_ != 0) {
+        recordProgrammerError(what + " is a second primary key");
+    }
+    declaration_.keys_.push_back({std::move(name), std::move(components), unique || primary, primary});
+    if (primary) {
+        declaration_.primaryKey_ = static_cast<int>(declaration_.keys_.size());
+    }
+    return *this;
+}
+
+FileDeclaration::Builder& FileDeclaration::Builder::memo(std::string name, std::size_t size)
+{
+    if (declaration_.memo_) {
+        recordProgrammerError("the data file " + declaration_.label_ + " already has the memo " +
+                              declaration_.memo_->name);
+    }
+    if (size == 0) {
+        recordProgrammerError("the memo " + name + " of the data file " + declaration_.label_ + " has no size");
+    }
+    declaration_.memo_ = MemoDeclaration{std::move(name), size};
+    return *this;
+}
+
+FileDeclaration::Builder& FileDeclaration::Builder::schemaVersion(int version, SchemaMigration migration)
+{
+    if (version < 1) {
+        recordProgrammerError("the data file " + declaration_.label_ + " was given schema version " +
+                              std::to_string(version) + "; versions start at 1");
+    }
+    declaration_.schemaVersion_ = version;
+    declaration_.migration_ = std::move(migration);
+    return *this;
+}
+
+FileDeclaration FileDeclaration::Builder::build() const
+{
+    FileDeclaration result = declaration_;
+    if (result.primaryKey_ == 0) {
+        recordProgrammerError("the data file " + result.label_ + " has no primary key");
+    }
+    result.columns_.clear();
+    for (int number = 1; number <= result.fieldCount(); ++number) {
+        const std::string declared = result.fieldName(number);
+        ColumnInfo column{columnNameOf(declared), number, ColumnKind::Memo};
+        if (number != result.memoField()) {
+            column.kind = isNumeric(result.layout_.field(number).type) ? ColumnKind::Integer : ColumnKind::Text;
+        }
+        if (!isIdentifier(column.name)) {
+            recordProgrammerError("the field " + declared + " of the data file " + result.label_ +
+                                  " has no plain name to keep it under");
+        }
+        for (const ColumnInfo& other : result.columns_) {
+            if (UPPER(other.name) == UPPER(column.name)) {
+                recordProgrammerError("the fields " + result.fieldName(other.field) + " and " + declared +
+                                      " of the data file " + result.label_ + " would share one column");
+            }
+        }
+        result.columns_.push_back(std::move(column));
+    }
+    return result;
+}
+
+} // namespace rt

@@ -1,0 +1,44 @@
+// Field values between a record buffer, its memo buffer and the columns of the file's table.
+#pragma once
+
+#include "FileDeclaration.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+class SqlStatement;
+
+// A number, or the bytes of a text or memo body as they are kept in the table.
+using FieldValue = std::variant<std::int64_t, std::string>;
+// One value per column of the file, in column order.
+using Row = std::vector<FieldValue>;
+
+namespace recordvalues {
+
+// Field `field`'s value as the table keeps it: STRING without its blank fill, CSTRING up to its terminator,
+// the memo without trailing zero bytes.
+FieldValue fromBuffers(const FileDeclaration& declaration, int field, std::span<const std::byte> record,
+                       std::span<const std::byte> memo);
+
+// Binds a value for storing (`forComparison` false: the memo as bytes) or for comparing with an order
+// expression (the memo as text, as the collation wants it).
+void bind(SqlStatement& statement, int index, const FieldValue& value, ColumnKind kind, bool forComparison);
+
+// The row that a statement selecting every column, in column order, from `firstColumn` on, stands on.
+Row read(const SqlStatement& statement, const FileDeclaration& declaration, int firstColumn = 0);
+
+// Rebuilds the record buffer (STRING fields blank-filled, CSTRING fields and the bytes between fields
+// zero-filled) and the memo buffer (zero-filled behind the body) from a row.
+void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo);
+
+// About how much memory the row holds, for keeping batches of rows small.
+std::size_t size(const Row& row);
+
+} // namespace recordvalues
+} // namespace rt

@@ -1,0 +1,441 @@
+// Views: orders built from the view's own fields, range limits, the record filter and keyset reading.
+#include "View.h"
+
+#include "DataSql.h"
+#include "SqlStatement.h"
+#include "platform/runtime/LastError.h"
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace rt {
+
+namespace {
+
+using detail::recordProgrammerError;
+
+constexpr std::size_t firstBatchRows = 32;
+constexpr std::size_t largestBatchRows = 1024;
+// Memo bodies can make rows large; a batch stops growing at this many bytes.
+constexpr std::size_t batchBytes = 4 * 1024 * 1024;
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+View::View(DataFile& file, std::vector<int> fields)
+    : file_(file), fields_(std::move(fields)), batchSize_(firstBatchRows)
+{
+    const FileDeclaration& declaration = file_.declaration();
+    if (fields_.empty()) {
+        for (int number = 1; number <= declaration.fieldCount(); ++number) {
+            fields_.push_back(number);
+        }
+    }
+    for (const int number : fields_) {
+        if (number < 1 || number > declaration.fieldCount()) {
+            recordProgrammerError("a view of the data file " + declaration.label() + " names field " +
+                                  std::to_string(number) + ", which the file does not have");
+        }
+    }
+    setKeyOrder(declaration.primaryKey());
+}
+
+void View::setTerms(std::vector<viewposition::Term> terms)
+{
+    const FileDeclaration& declaration = file_.declaration();
+    const auto& identity = declaration.key(declaration.primaryKey()).components;
+    for (const KeyComponent& component : identity) {
+        const bool present = std::any_of(terms.begin(), terms.end(),
+                                         [&](const viewposition::Term& term) { return term.field == component.field; });
+        if (!present) {
+            terms.push_back({component.field, component.descending});
+        }
+    }
+    identityTerm_.clear();
+    for (const viewposition::Term& term : terms) {
+        identityTerm_.push_back(std::any_of(identity.begin(), identity.end(), [&](const KeyComponent& component) {
+            return component.field == term.field;
+        }));
+    }
+    terms_ = std::move(terms);
+    rangeTerms_ = 0;
+    reset();
+}
+
+void View::setKeyOrder(int key)
+{
+    std::vector<viewposition::Term> terms;
+    for (const KeyComponent& component : file_.declaration().key(key).components) {
+        terms.push_back({component.field, component.descending});
+    }
+    setTerms(std::move(terms));
+}
+
+bool View::setOrder(std::string_view orderText)
+{
+    const FileDeclaration& declaration = file_.declaration();
+    std::vector<viewposition::Term> terms;
+    if (!trimBlanks(orderText).empty()) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = orderText.find(',', start);
+            const std::string_view term = trimBlanks(
+                orderText.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            const bool hasSign = !term.empty() && (term.front() == '+' || term.front() == '-');
+            const std::string_view name = trimBlanks(hasSign ? term.substr(1) : term);
+            // Only the names of the view's own fields become columns; anything else stops here.
+            int field = 0;
+            if (!name.empty()) {
+                const std::string wanted = UPPER(name);
+                for (const int number : fields_) {
+                    if (UPPER(declaration.fieldName(number)) == wanted) {
+                        field = number;
+                        break;
+                    }
+                }
+            }
+            if (field == 0) {
+                setLastError(InvalidOrderError, "the order term \"" + std::string(term.substr(0, 100)) +
+                                                    "\" names no field of the view of " + declaration.label());
+                return false;
+            }
+            terms.push_back({field, hasSign && term.front() == '-'});
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
+    setTerms(std::move(terms));
+    clearLastError();
+    return true;
+}
+
+bool View::limitToCurrentValue(int field)
+{
+    if (field == 0) {
+        rangeTerms_ = 0;
+        reset();
+        clearLastError();
+        return true;
+    }
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        if (terms_[i].field == field) {
+            rangeTerms_ = i + 1;
+            reset();
+            clearLastError();
+            return true;
+        }
+    }
+    setLastError(InvalidFieldError, "the view of " + file_.declaration().label() + " is not ordered by the field " +
+                                        file_.declaration().fieldName(field) + ", so it cannot be limited to it");
+    return false;
+}
+
+void View::captureRange()
+{
+    rangeValues_.clear();
+    for (std::size_t i = 0; i < rangeTerms_; ++i) {
+        rangeValues_.push_back(file_.bufferValue(terms_[i].field));
+    }
+}
+
+void View::dropBatch()
+{
+    batch_.clear();
+    batchSize_ = firstBatchRows;
+}
+
+void View::reset()
+{
+    captureRange();
+    cursor_ = {};
+    lastRead_.clear();
+    dropBatch();
+}
+
+std::vector<FieldValue> View::termValues(const Row& row) const
+{
+    std::vector<FieldValue> values;
+    for (const viewposition::Term& term : terms_) {
+        values.push_back(row[static_cast<std::size_t>(term.field - 1)]);
+    }
+    return values;
+}
+
+std::string View::position() const
+{
+    if (lastRead_.empty()) {
+        return {};
+    }
+    return viewposition::encode(terms_, lastRead_, identityTerm_);
+}
+
+bool View::decodePosition(std::string_view position, std::vector<std::optional<FieldValue>>& values)
+{
+    std::vector<ColumnKind> kinds;
+    for (const viewposition::Term& term : terms_) {
+        kinds.push_back(file_.declaration().columnOf(term.field).kind);
+    }
+    bool identityKept = true;
+    const bool decoded = viewposition::decode(position, terms_, kinds, values);
+    for (std::size_t i = 0; decoded && i < terms_.size(); ++i) {
+        identityKept = identityKept && (!identityTerm_[i] || values[i].has_value());
+    }
+    if (!decoded || !identityKept) {
+        setLastError(InvalidPositionError,
+                     "the text is no position in the current order of the view of " + file_.declaration().label());
+        return false;
+    }
+    return true;
+}
+
+bool View::fetchByIdentity(const std::vector<std::optional<FieldValue>>& values, Row& row, bool& found)
+{
+    const FileDeclaration& declaration = file_.declaration();
+    Row identity;
+    for (const KeyComponent& component : declaration.key(declaration.primaryKey()).components) {
+        for (std::size_t i = 0; i < terms_.size(); ++i) {
+            if (terms_[i].field == component.field) {
+                identity.push_back(*values[i]);
+                break;
+            }
+        }
+    }
+    SqlStatement statement(file_.connection_, "SELECT " + datasql::columnList(declaration) + " FROM " +
+                                                  datasql::quoted(declaration.label()) + " WHERE " +
+                                                  file_.identityCondition(1));
+    file_.bindIdentity(statement, 1, identity);
+    switch (statement.step()) {
+    case SqlStatement::Step::HasRow:
+        row = recordvalues::read(statement, declaration);
+        found = true;
+        return true;
+    case SqlStatement::Step::Done:
+        found = false;
+        return true;
+    case SqlStatement::Step::Failed:
+        break;
+    }
+    return file_.failed(statement.resultCode(), "cannot read");
+}
+
+bool View::resetTo(std::string_view position)
+{
+    if (!file_.checkOpen()) {
+        return false;
+    }
+    std::vector<std::optional<FieldValue>> values;
+    if (!decodePosition(position, values)) {
+        return false;
+    }
+    const bool complete =
+        std::all_of(values.begin(), values.end(), [](const auto& value) { return value.has_value(); });
+    std::vector<FieldValue> cursorValues;
+    if (complete) {
+        for (auto& value : values) {
+            cursorValues.push_back(std::move(*value));
+        }
+    } else {
+        // A value too long for the position: the record itself still has it.
+        Row row;
+        bool found = false;
+        if (!fetchByIdentity(values, row, found)) {
+            return false;
+        }
+        if (!found) {
+            setLastError(EntryNotFoundError, "the record of this position of the view of " +
+                                                 file_.declaration().label() + " no longer exists");
+            return false;
+        }
+        cursorValues = termValues(row);
+    }
+    reset();
+    cursor_.positioned = true;
+    cursor_.values = std::move(cursorValues);
+    clearLastError();
+    return true;
+}
+
+bool View::reget(std::string_view position)
+{
+    if (!file_.checkOpen()) {
+        return false;
+    }
+    std::vector<std::optional<FieldValue>> values;
+    if (!decodePosition(position, values)) {
+        return false;
+    }
+    Row row;
+    bool found = false;
+    if (!fetchByIdentity(values, row, found)) {
+        return false;
+    }
+    if (!found) {
+        setLastError(EntryNotFoundError,
+                     "the record of this position of the view of " + file_.declaration().label() + " no longer exists");
+        return false;
+    }
+    file_.loadRow(row);
+    dropBatch();
+    cursor_ = {true, termValues(row), false, false};
+    lastRead_ = cursor_.values;
+    clearLastError();
+    return true;
+}
+
+std::string View::readStatement(bool forward) const
+{
+    const FileDeclaration& declaration = file_.declaration();
+    std::vector<std::string> expressions;
+    for (const viewposition::Term& term : terms_) {
+        expressions.push_back(datasql::orderExpression(declaration.columnOf(term.field)));
+    }
+    // Parameters: the range values, then the cursor's values, then the batch size.
+    std::vector<std::string> conditions;
+    for (std::size_t i = 0; i < rangeTerms_; ++i) {
+        conditions.push_back(expressions[i] + " = ?" + std::to_string(i + 1));
+    }
+    if (cursor_.positioned) {
+        auto value = [&](std::size_t i) { return "?" + std::to_string(rangeTerms_ + i + 1); };
+        // Records after the cursor in the reading direction: equal on the terms before term k and beyond
+        // it on term k, for some k. The range terms are equal throughout and need no alternative.
+        std::vector<std::string> alternatives;
+        std::string equalBefore;
+        for (std::size_t k = rangeTerms_; k < terms_.size(); ++k) {
+            const bool ascending = terms_[k].descending != forward;
+            alternatives.push_back(equalBefore + expressions[k] + (ascending ? " > " : " < ") + value(k));
+            equalBefore += expressions[k] + " = " + value(k) + " AND ";
+        }
+        if (forward ? cursor_.includeForward : cursor_.includeBackward) {
+            alternatives.push_back(equalBefore + "1");
+        }
+        std::string any;
+        for (const std::string& alternative : alternatives) {
+            any += (any.empty() ? "(" : " OR (") + alternative + ")";
+        }
+        conditions.push_back("(" + (any.empty() ? std::string("0") : any) + ")");
+    }
+    std::string sql = "SELECT " + datasql::columnList(declaration) + " FROM " + datasql::quoted(declaration.label());
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+    }
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        sql += (i == 0 ? " ORDER BY " : ", ") + expressions[i] + (terms_[i].descending == forward ? " DESC" : " ASC");
+    }
+    return sql + " LIMIT ?" + std::to_string(rangeTerms_ + (cursor_.positioned ? terms_.size() : 0) + 1);
+}
+
+bool View::fetch(bool forward)
+{
+    const FileDeclaration& declaration = file_.declaration();
+    SqlStatement statement(file_.connection_, readStatement(forward));
+    int parameter = 1;
+    for (std::size_t i = 0; i < rangeTerms_; ++i) {
+        recordvalues::bind(statement, parameter++, rangeValues_[i], declaration.columnOf(terms_[i].field).kind, true);
+    }
+    if (cursor_.positioned) {
+        for (std::size_t i = 0; i < terms_.size(); ++i) {
+            recordvalues::bind(statement, parameter++, cursor_.values[i], declaration.columnOf(terms_[i].field).kind,
+                               true);
+        }
+    }
+    statement.bindInteger(parameter, static_cast<std::int64_t>(batchSize_));
+    std::size_t bytes = 0;
+    for (;;) {
+        const SqlStatement::Step step = statement.step();
+        if (step == SqlStatement::Step::Failed) {
+            batch_.clear();
+            return file_.failed(statement.resultCode(), "cannot read");
+        }
+        if (step == SqlStatement::Step::Done) {
+            break;
+        }
+        batch_.push_back(recordvalues::read(statement, declaration));
+        bytes += recordvalues::size(batch_.back());
+        if (bytes >= batchBytes) {
+            break;
+        }
+    }
+    batchForward_ = forward;
+    batchChanges_ = file_.changes_;
+    largestBatch_ = std::max(largestBatch_, batch_.size());
+    batchSize_ = std::min(batchSize_ * 2, largestBatchRows);
+    return true;
+}
+
+bool View::read(bool forward)
+{
+    if (!file_.checkOpen()) {
+        return false;
+    }
+    if (batchForward_ != forward || batchChanges_ != file_.changes_) {
+        dropBatch();
+    }
+    std::optional<DataFile::Saved> saved;
+    for (;;) {
+        if (!batch_.empty() && batchChanges_ != file_.changes_) {
+            // The filter wrote through the file: read on from the database, not from the old batch.
+            dropBatch();
+        }
+        if (batch_.empty()) {
+            if (!fetch(forward)) {
+                if (saved) {
+                    file_.restore(*saved);
+                }
+                return false;
+            }
+            if (batch_.empty()) {
+                // Past the end: reading back starts with the record the cursor stands on.
+                (forward ? cursor_.includeBackward : cursor_.includeForward) = true;
+                (forward ? cursor_.includeForward : cursor_.includeBackward) = false;
+                if (saved) {
+                    file_.restore(*saved);
+                }
+                setLastError(EntryNotFoundError, std::string("the view of ") + file_.declaration().label() +
+                                                     " has no further record " + (forward ? "forward" : "backward"));
+                return false;
+            }
+        }
+        if (!saved) {
+            saved = file_.save();
+        }
+        Row row = std::move(batch_.front());
+        batch_.pop_front();
+        file_.loadRow(row);
+        cursor_ = {true, termValues(row), false, false};
+        const int answer = filter_ ? filter_() : RecordAccepted;
+        if (answer == RecordAccepted) {
+            lastRead_ = cursor_.values;
+            clearLastError();
+            return true;
+        }
+        if (answer == RecordOutOfRange) {
+            file_.restore(*saved);
+            setLastError(EntryNotFoundError,
+                         "the record filter of the view of " + file_.declaration().label() + " ended the read");
+            return false;
+        }
+    }
+}
+
+bool View::next()
+{
+    return read(true);
+}
+
+bool View::previous()
+{
+    return read(false);
+}
+
+} // namespace rt

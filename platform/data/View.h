@@ -1,0 +1,108 @@
+// A view of a data file: some of its fields, an order, an optional range and record filter, and reading
+// forward and backward in pages that resume from positions.
+#pragma once
+
+#include "DataFile.h"
+#include "ViewPosition.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// What a record filter answers for the record just read into the file's buffers.
+enum RecordFilterResult : int {
+    RecordAccepted = 0,   // the read returns this record
+    RecordOutOfRange = 1, // the read ends here
+    RecordFiltered = 2,   // the read goes on past it; so does any other answer
+};
+using RecordFilter = std::function<int()>;
+
+// Records are read into the file's buffers whole (record and memo), so a record read through a view can be
+// changed and written back through the file. A view reads in small batches that resume from the last
+// record's order values, never skipping over or holding the whole file, and it reads afresh after its own
+// file copy writes; records that other connections write show up in the next batch.
+//
+// Reading sets the thread's last error like the file's operations: EntryNotFoundError (30) when no further
+// record is there in that direction or the filter ended the read, the buffers then as they were before the
+// call; InvalidOrderError (75) and InvalidFieldError (76) for orders and limits the view cannot take;
+// InvalidPositionError (85) for a position made for another order.
+class View {
+public:
+    // `fields` are file field numbers (the memo numbered after the record's fields); none means every
+    // field of the file. A number the file does not have is a programmer error.
+    explicit View(DataFile& file, std::vector<int> fields = {});
+
+    DataFile& file() const { return file_; }
+    const std::vector<int>& fields() const { return fields_; }
+
+    // Orders. The primary key's components follow every order, so that no two records tie. Setting an
+    // order removes the range limit and starts reading afresh.
+    void setKeyOrder(int key);
+    // Terms joined by ","; each, blanks around it ignored, an optional "+" or "-" and the declared name of
+    // one of the view's fields, matched without regard to case. An all-blank text orders by the primary
+    // key alone. A text the view cannot take changes nothing.
+    bool setOrder(std::string_view orderText);
+
+    // Keeps reading to the records whose order terms, up to and including the one on `field`, equal the
+    // record buffer's values. The values are taken now and again at every reset. 0 removes the limit.
+    bool limitToCurrentValue(int field);
+    void setFilter(RecordFilter filter) { filter_ = std::move(filter); }
+
+    // Reading starts afresh: next() reads the first record, previous() the last.
+    void reset();
+    // Reading resumes from a position: next() reads the first record after it, previous() the last record
+    // before it. The record of the position need no longer exist.
+    bool resetTo(std::string_view position);
+    // Reads the record of a position, wherever it now stands in the order; no filter or range applies.
+    // Reading then goes on from it.
+    bool reget(std::string_view position);
+    bool next();
+    bool previous();
+    // The position of the record last read through the view; empty before the first read and after a
+    // reset.
+    std::string position() const;
+
+    // The most records that one batch held since the view was made.
+    std::size_t largestBatch() const { return largestBatch_; }
+
+private:
+    struct Cursor {
+        bool positioned = false;
+        std::vector<FieldValue> values; // one per term
+        bool includeForward = false;    // a record exactly at the values counts as the next one
+        bool includeBackward = false;   // ... or as the previous one
+    };
+
+    bool read(bool forward);
+    bool fetch(bool forward);
+    std::string readStatement(bool forward) const;
+    std::vector<FieldValue> termValues(const Row& row) const;
+    void setTerms(std::vector<viewposition::Term> terms);
+    void captureRange();
+    void dropBatch();
+    bool decodePosition(std::string_view position, std::vector<std::optional<FieldValue>>& values);
+    bool fetchByIdentity(const std::vector<std::optional<FieldValue>>& values, Row& row, bool& found);
+
+    DataFile& file_;
+    std::vector<int> fields_;
+    std::vector<viewposition::Term> terms_; // the order's, then the primary key's that it lacks
+    std::vector<bool> identityTerm_;        // whether a term is a primary key component
+    std::size_t rangeTerms_ = 0;
+    std::vector<FieldValue> rangeValues_;
+    RecordFilter filter_;
+    Cursor cursor_;
+    std::vector<FieldValue> lastRead_; // term values of the record last read; empty when none
+    std::deque<Row> batch_;
+    bool batchForward_ = true;
+    std::uint64_t batchChanges_ = 0;
+    std::size_t batchSize_;
+    std::size_t largestBatch_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,393 @@
+// The headless backend: window snapshots by id, scripted dialog answers, help requests and a clipboard.
+#include "HeadlessBackend.h"
+
+#include "SnapshotQueries.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/WindowDefinition.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+struct ButtonNameEntry {
+    int button;
+    const char* name;
+};
+
+constexpr ButtonNameEntry buttonNames[] = {
+    {BUTTON::Ok, "Ok"},       {BUTTON::Yes, "Yes"},       {BUTTON::No, "No"},         {BUTTON::Abort, "Abort"},
+    {BUTTON::Retry, "Retry"}, {BUTTON::Ignore, "Ignore"}, {BUTTON::Cancel, "Cancel"}, {BUTTON::Help, "Help"},
+};
+
+constexpr const char* PrinterSetupCaption = "Print Setup";
+
+bool takesTypedText(ControlType type)
+{
+    return type == ControlType::ENTRY || type == ControlType::TEXT || type == ControlType::SPIN ||
+           type == ControlType::COMBO || type == ControlType::DROPCOMBO;
+}
+
+std::string buttonList(int buttons)
+{
+    std::string list;
+    for (const auto& entry : buttonNames) {
+        if ((buttons & entry.button) != 0) {
+            list += list.empty() ? "" : ", ";
+            list += entry.name;
+        }
+    }
+    return list;
+}
+
+std::string dialogName(const DialogRecord& dialog)
+{
+    switch (dialog.kind) {
+    case DialogRecord::Kind::MessageBox:
+        return "message box \"" + dialog.caption + "\"";
+    case DialogRecord::Kind::FileChooser:
+        return std::string(dialog.save ? "file chooser (save) \"" : "file chooser \"") + dialog.caption + "\"";
+    case DialogRecord::Kind::PrinterSetup:
+        return "printer set-up";
+    }
+    return "dialog";
+}
+
+} // namespace
+
+int ButtonFromName(std::string_view name)
+{
+    const std::string wanted = UPPER(name);
+    for (const auto& entry : buttonNames) {
+        if (UPPER(entry.name) == wanted) {
+            return entry.button;
+        }
+    }
+    return 0;
+}
+
+std::string_view ButtonName(int button)
+{
+    for (const auto& entry : buttonNames) {
+        if (entry.button == button) {
+            return entry.name;
+        }
+    }
+    return "none";
+}
+
+std::string DescribeDialog(const DialogRecord& dialog)
+{
+    std::string out = dialogName(dialog);
+    if (dialog.kind == DialogRecord::Kind::MessageBox) {
+        // "|" starts a new line of the message.
+        std::string text = dialog.text;
+        std::size_t bar = 0;
+        while ((bar = text.find('|', bar)) != std::string::npos) {
+            text.replace(bar, 1, "\n    ");
+            bar += 5;
+        }
+        out += ":\n    " + text + "\n  buttons " + buttonList(dialog.buttons) + " (default " +
+               std::string(ButtonName(dialog.defaultButton)) + "), answered " + std::string(ButtonName(dialog.button));
+    } else if (dialog.kind == DialogRecord::Kind::FileChooser) {
+        out += dialog.file.empty() ? ": cancelled" : ": answered \"" + dialog.file + "\"";
+    } else {
+        out += ": answered " + std::string(ButtonName(dialog.button));
+    }
+    if (!dialog.expected) {
+        out += " (no answer was scripted)";
+    }
+    return out + "\n";
+}
+
+void HeadlessBackend::run()
+{
+    std::unique_lock lock(m_mutex);
+    m_started = true;
+    m_quitRequested.wait(lock, [this] { return m_quit; });
+    m_quit = false;
+}
+
+void HeadlessBackend::quit()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_quitRequested.notify_all();
+}
+
+bool HeadlessBackend::started() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_started;
+}
+
+void HeadlessBackend::show(std::shared_ptr<const WindowSnapshot> snapshot)
+{
+    if (!snapshot) {
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    const WindowId id = snapshot->id;
+    if (m_windows.count(id) == 0) {
+        m_order.push_back(id);
+    }
+    m_windows[id] = std::move(snapshot);
+}
+
+void HeadlessBackend::remove(WindowId window)
+{
+    std::lock_guard lock(m_mutex);
+    m_windows.erase(window);
+    std::erase(m_order, window);
+}
+
+std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessBackend::windows() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<const WindowSnapshot>> result;
+    for (WindowId id : m_order) {
+        result.push_back(m_windows.at(id));
+    }
+    return result;
+}
+
+std::shared_ptr<const WindowSnapshot> HeadlessBackend::window(WindowId id) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_windows.find(id);
+    return found == m_windows.end() ? nullptr : found->second;
+}
+
+void HeadlessBackend::raise(WindowId id)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_windows.count(id) != 0) {
+        std::erase(m_order, id);
+        m_order.push_back(id);
+    }
+}
+
+void HeadlessBackend::answerMessage(std::string match, int button)
+{
+    std::lock_guard lock(m_mutex);
+    m_messageAnswers.push_back({std::move(match), button});
+}
+
+void HeadlessBackend::answerFile(std::string path)
+{
+    std::lock_guard lock(m_mutex);
+    m_fileAnswers.push_back(std::move(path));
+}
+
+std::vector<std::string> HeadlessBackend::unusedAnswers() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> unused;
+    for (const auto& answer : m_messageAnswers) {
+        unused.push_back("message \"" + answer.match + "\" -> " + std::string(ButtonName(answer.button)));
+    }
+    for (const auto& path : m_fileAnswers) {
+        unused.push_back(path.empty() ? std::string("file chooser -> cancel") : "file chooser -> \"" + path + "\"");
+    }
+    return unused;
+}
+
+// Runs on the asking runtime thread and answers at once: there is nobody to wait for, and a dialog that
+// waited would keep its thread busy until a watchdog ended the test.
+DialogRecord HeadlessBackend::answer(DialogRecord dialog)
+{
+    std::lock_guard lock(m_mutex);
+    if (dialog.kind == DialogRecord::Kind::FileChooser) {
+        if (!m_fileAnswers.empty()) {
+            dialog.file = std::move(m_fileAnswers.front());
+            m_fileAnswers.pop_front();
+            dialog.expected = true;
+        }
+    } else {
+        auto found = std::find_if(m_messageAnswers.begin(), m_messageAnswers.end(), [&](const MessageAnswer& a) {
+            return TextContains(dialog.caption, a.match) || TextContains(dialog.text, a.match);
+        });
+        if (found != m_messageAnswers.end()) {
+            dialog.expected = true;
+            if ((found->button & dialog.buttons) != 0) {
+                dialog.button = found->button;
+            } else {
+                m_failures.push_back("the " + dialogName(dialog) + " offers no button " +
+                                     std::string(ButtonName(found->button)) + " (it offers " +
+                                     buttonList(dialog.buttons) + ")");
+            }
+            m_messageAnswers.erase(found);
+        }
+    }
+    if (!dialog.expected) {
+        std::string failure = "an unexpected " + dialogName(dialog);
+        if (!dialog.text.empty()) {
+            failure += ": " + dialog.text;
+        }
+        m_failures.push_back(std::move(failure));
+    }
+    if (dialog.button == 0) {
+        dialog.button = dialog.defaultButton;
+    }
+    m_dialogs.push_back(dialog);
+    return dialog;
+}
+
+int HeadlessBackend::showMessage(const MessageRequest& request)
+{
+    DialogRecord dialog;
+    dialog.kind = DialogRecord::Kind::MessageBox;
+    dialog.owner = request.owner;
+    dialog.caption = request.caption;
+    dialog.text = request.text;
+    dialog.icon = request.icon;
+    dialog.buttons = request.buttons == 0 ? BUTTON::Ok : request.buttons;
+    dialog.defaultButton = (request.defaultButton & dialog.buttons) != 0 ? request.defaultButton : 0;
+    if (dialog.defaultButton == 0) {
+        for (int button = BUTTON::Ok; button <= BUTTON::Help; button <<= 1) {
+            if ((dialog.buttons & button) != 0) {
+                dialog.defaultButton = button;
+                break;
+            }
+        }
+    }
+    return answer(std::move(dialog)).button;
+}
+
+std::string HeadlessBackend::chooseFile(const FileRequest& request)
+{
+    DialogRecord dialog;
+    dialog.kind = DialogRecord::Kind::FileChooser;
+    dialog.owner = request.owner;
+    dialog.caption = request.title;
+    dialog.save = request.save;
+    return answer(std::move(dialog)).file;
+}
+
+bool HeadlessBackend::printerSetup(WindowId owner)
+{
+    DialogRecord dialog;
+    dialog.kind = DialogRecord::Kind::PrinterSetup;
+    dialog.owner = owner;
+    dialog.caption = PrinterSetupCaption;
+    dialog.buttons = BUTTON::Ok | BUTTON::Cancel;
+    // Left alone, the dialog is cancelled: an unexpected one must change no printer.
+    dialog.defaultButton = BUTTON::Cancel;
+    return answer(std::move(dialog)).button == BUTTON::Ok;
+}
+
+std::vector<DialogRecord> HeadlessBackend::dialogs(std::size_t since) const
+{
+    std::lock_guard lock(m_mutex);
+    if (since >= m_dialogs.size()) {
+        return {};
+    }
+    return {m_dialogs.begin() + static_cast<std::ptrdiff_t>(since), m_dialogs.end()};
+}
+
+std::size_t HeadlessBackend::dialogCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dialogs.size();
+}
+
+std::vector<std::string> HeadlessBackend::failures(std::size_t since) const
+{
+    std::lock_guard lock(m_mutex);
+    if (since >= m_failures.size()) {
+        return {};
+    }
+    return {m_failures.begin() + static_cast<std::ptrdiff_t>(since), m_failures.end()};
+}
+
+std::size_t HeadlessBackend::failureCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failures.size();
+}
+
+void HeadlessBackend::showHelp(const std::string& file, const std::string& context)
+{
+    std::lock_guard lock(m_mutex);
+    m_help.push_back({file, context});
+}
+
+std::vector<HelpRecord> HeadlessBackend::helpRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_help;
+}
+
+// Cut and copy take the control's whole text (the model keeps no selection); paste adds at the end, where
+// the caret is after typing.
+void HeadlessBackend::editAction(WindowId window, int control, int action)
+{
+    std::shared_ptr<const WindowSnapshot> snapshot = this->window(window);
+    if (!snapshot) {
+        return;
+    }
+    const ControlSnapshot* target = nullptr;
+    for (const auto& candidate : snapshot->controls) {
+        if (candidate.number == control) {
+            target = &candidate;
+        }
+    }
+    if (target == nullptr || !takesTypedText(target->type)) {
+        return;
+    }
+    std::string newText;
+    {
+        std::lock_guard lock(m_mutex);
+        switch (action) {
+        case StandardAction::Cut:
+            if (target->readOnly || target->disabled) {
+                return;
+            }
+            m_clipboard = target->screenText;
+            break;
+        case StandardAction::Copy:
+            m_clipboard = target->screenText;
+            return;
+        case StandardAction::Paste:
+            if (target->readOnly || target->disabled) {
+                return;
+            }
+            newText = target->screenText + m_clipboard;
+            break;
+        default:
+            return;
+        }
+    }
+    SendInput(window, TextInput{control, newText});
+}
+
+std::string HeadlessBackend::clipboard() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_clipboard;
+}
+
+void HeadlessBackend::setClipboard(std::string text)
+{
+    std::lock_guard lock(m_mutex);
+    m_clipboard = std::move(text);
+}
+
+void HeadlessBackend::setProgramIcon(const std::string& icon)
+{
+    std::lock_guard lock(m_mutex);
+    m_programIcon = icon;
+}
+
+std::string HeadlessBackend::programIcon() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_programIcon;
+}
+
+} // namespace rt

@@ -1,0 +1,118 @@
+// The display backend of tests: no display. It keeps the latest snapshot of every open window and answers
+// dialogs from a script of expected answers.
+#pragma once
+
+#include "platform/runtime/Backend.h"
+#include "platform/runtime/Snapshot.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// A dialog the program showed and how it was answered.
+struct DialogRecord {
+    enum class Kind { MessageBox, FileChooser, PrinterSetup };
+    Kind kind = Kind::MessageBox;
+    WindowId owner = 0;
+    std::string caption; // a file chooser's title
+    std::string text;
+    int icon = ICON::None;
+    int buttons = 0;
+    int defaultButton = 0;
+    bool save = false; // a file chooser that saves
+    bool expected = false;
+    int button = 0;   // the answer of a message box or printer set-up (BUTTON::Ok or BUTTON::Cancel)
+    std::string file; // the answer of a file chooser; empty when cancelled
+};
+
+struct HelpRecord {
+    std::string file;
+    std::string context;
+};
+
+// The name of a message box button ("Ok", "Yes" ...) and back, case ignored; 0 for an unknown name.
+int ButtonFromName(std::string_view name);
+std::string_view ButtonName(int button);
+
+// A dialog and its answer as the transcript of a scenario shows it.
+std::string DescribeDialog(const DialogRecord& dialog);
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend() = default;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    void run() override;
+    void quit() override;
+    void show(std::shared_ptr<const WindowSnapshot> snapshot) override;
+    void remove(WindowId window) override;
+    int showMessage(const MessageRequest& request) override;
+    std::string chooseFile(const FileRequest& request) override;
+    bool printerSetup(WindowId owner) override;
+    void showHelp(const std::string& file, const std::string& context) override;
+    void editAction(WindowId window, int control, int action) override;
+    void setProgramIcon(const std::string& icon) override;
+
+    // True once run() has been entered (the process has started).
+    bool started() const;
+
+    // Open windows, the one in front last. Windows come to the front when they open and when raise() is
+    // called for them (the simulator does so for the window it works on).
+    std::vector<std::shared_ptr<const WindowSnapshot>> windows() const;
+    std::shared_ptr<const WindowSnapshot> window(WindowId id) const;
+    void raise(WindowId id);
+
+    // Scripted answers, used in the order given by the first dialog they match. A message box or the
+    // printer set-up (a dialog captioned "Print Setup" offering Ok and Cancel) matches when `match` lies
+    // within its caption or text, case ignored. A file chooser takes the next file answer; an empty path
+    // cancels it.
+    void answerMessage(std::string match, int button);
+    void answerFile(std::string path);
+    // Answers given but not used yet, as text ("message "Delete?" -> Yes"), oldest first.
+    std::vector<std::string> unusedAnswers() const;
+
+    // Every dialog shown, in order; `since` skips the first ones.
+    std::vector<DialogRecord> dialogs(std::size_t since = 0) const;
+    std::size_t dialogCount() const;
+    // Dialogs that had no scripted answer (each answered with its default button, or cancelled), and
+    // scripted answers that did not fit the dialog, as messages; `since` skips the first ones.
+    std::vector<std::string> failures(std::size_t since = 0) const;
+    std::size_t failureCount() const;
+
+    std::vector<HelpRecord> helpRequests() const;
+    std::string clipboard() const;
+    void setClipboard(std::string text);
+    std::string programIcon() const;
+
+private:
+    struct MessageAnswer {
+        std::string match;
+        int button = 0;
+    };
+
+    DialogRecord answer(DialogRecord dialog);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_quitRequested;
+    bool m_quit = false;
+    bool m_started = false;
+    std::map<WindowId, std::shared_ptr<const WindowSnapshot>> m_windows;
+    std::vector<WindowId> m_order; // back to front
+    std::deque<MessageAnswer> m_messageAnswers;
+    std::deque<std::string> m_fileAnswers;
+    std::vector<DialogRecord> m_dialogs;
+    std::vector<std::string> m_failures;
+    std::vector<HelpRecord> m_help;
+    std::string m_clipboard;
+    std::string m_programIcon;
+};
+
+} // namespace rt

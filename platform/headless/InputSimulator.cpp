@@ -1,0 +1,456 @@
+// The input simulator: a person's clicks, typing, keys, menu choices and window moves, sent as the input a
+// display backend would send, each followed by a wait until the program has taken it.
+#include "InputSimulator.h"
+
+#include "KeyNames.h"
+#include "SnapshotQueries.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/Text.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace rt {
+
+namespace {
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+bool takesTypedText(ControlType type)
+{
+    return type == ControlType::ENTRY || type == ControlType::TEXT || type == ControlType::SPIN ||
+           type == ControlType::COMBO || type == ControlType::DROPCOMBO;
+}
+
+struct Span {
+    int start = 0;
+    int length = 0;
+};
+
+// The pixels a list column covers across the window, cut to the list's rectangle.
+Span columnSpan(const ControlSnapshot& control, const ListSnapshot& list, int column, std::string_view name)
+{
+    const int count = list.columns.empty() ? 1 : static_cast<int>(list.columns.size());
+    if (column < 1 || column > count) {
+        throw ScenarioFailure("the list " + std::string(name) + " has no column " + std::to_string(column) +
+                              " (it has " + std::to_string(count) + ")");
+    }
+    int left = control.rect.x;
+    int width = control.rect.width;
+    if (!list.columns.empty()) {
+        for (int i = 0; i + 1 < column; ++i) {
+            left += list.columns[static_cast<std::size_t>(i)].width;
+        }
+        width = list.columns[static_cast<std::size_t>(column - 1)].width;
+    }
+    const int right = std::min(left + width, control.rect.x + control.rect.width);
+    if (right <= left) {
+        throw ScenarioFailure("column " + std::to_string(column) + " of the list " + std::string(name) +
+                              " lies outside the list's area");
+    }
+    return {left, right - left};
+}
+
+int visibleRows(const ControlSnapshot& control, const ListSnapshot& list)
+{
+    return list.rowHeight <= 0 ? 0 : std::max(1, (control.rect.height - list.headerHeight) / list.rowHeight);
+}
+
+} // namespace
+
+InputSimulator::InputSimulator(HeadlessBackend& backend, SimulatorOptions options)
+    : m_backend(backend), m_options(options)
+{
+}
+
+std::shared_ptr<const WindowSnapshot> InputSimulator::findWindow(std::string_view caption) const
+{
+    const std::string wanted = UPPER(caption);
+    auto windows = m_backend.windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (UPPER((*it)->caption) == wanted) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void InputSimulator::useWindow(std::string_view caption)
+{
+    if (!caption.empty() && !findWindow(caption)) {
+        throw ScenarioFailure("no window " + quoted(caption) + " is open");
+    }
+    m_windowCaption = std::string(caption);
+}
+
+std::shared_ptr<const WindowSnapshot> InputSimulator::window() const
+{
+    if (!m_windowCaption.empty()) {
+        auto found = findWindow(m_windowCaption);
+        if (!found) {
+            throw ScenarioFailure("the window " + quoted(m_windowCaption) + " is no longer open");
+        }
+        return found;
+    }
+    auto front = frontWindow();
+    if (!front) {
+        throw ScenarioFailure("no window is open");
+    }
+    return front;
+}
+
+std::shared_ptr<const WindowSnapshot> InputSimulator::frontWindow() const
+{
+    const auto windows = m_backend.windows();
+    std::shared_ptr<const WindowSnapshot> front;
+    for (const auto& candidate : windows) {
+        if (candidate->suspended) {
+            continue;
+        }
+        if (!front || candidate->kind != WindowKind::Frame || front->kind == WindowKind::Frame) {
+            front = candidate;
+        }
+    }
+    if (!front && !windows.empty()) {
+        front = windows.back();
+    }
+    return front;
+}
+
+const ControlSnapshot& InputSimulator::control(const WindowSnapshot& window, std::string_view name) const
+{
+    const ControlSnapshot* found = FindControl(window, name);
+    if (found == nullptr) {
+        throw ScenarioFailure("the window " + quoted(window.caption) + " has no control " + std::string(name));
+    }
+    return *found;
+}
+
+InputSimulator::Target InputSimulator::visibleControl(std::string_view name) const
+{
+    Target target;
+    target.window = window();
+    target.control = &control(*target.window, name);
+    if (!target.control->visible) {
+        throw ScenarioFailure("the control " + std::string(name) + " of " + quoted(target.window->caption) +
+                              " is not visible");
+    }
+    return target;
+}
+
+const ListSnapshot& InputSimulator::listOf(const Target& target, std::string_view name) const
+{
+    if (!target.control->list) {
+        throw ScenarioFailure("the control " + std::string(name) + " is no list");
+    }
+    if (target.control->list->rowHeight <= 0) {
+        throw ScenarioFailure("the list " + std::string(name) + " has no rows to click");
+    }
+    return *target.control->list;
+}
+
+void InputSimulator::send(const WindowSnapshot& window, InputMessage input)
+{
+    if (window.suspended && !std::holds_alternative<PlaceInput>(input)) {
+        throw ScenarioFailure("the window " + quoted(window.caption) +
+                              " waits under another window of its thread and takes no input");
+    }
+    m_backend.raise(window.id);
+    SendInput(window.id, std::move(input));
+}
+
+void InputSimulator::clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice,
+                             std::string_view what)
+{
+    send(window, MouseInput{MouseInput::Kind::Move, 0, x, y});
+    send(window, MouseInput{MouseInput::Kind::Press, mouseKey, x, y});
+    send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
+    if (twice) {
+        send(window, MouseInput{MouseInput::Kind::DoubleClick, mouseKey, x, y});
+        send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
+    }
+    waitUntilIdle(what);
+}
+
+void InputSimulator::clickControl(std::string_view control, int mouseKey, bool twice)
+{
+    const Target target = visibleControl(control);
+    const Rect& r = target.control->rect;
+    if (r.width <= 0 || r.height <= 0) {
+        throw ScenarioFailure("the control " + std::string(control) + " has no area to click");
+    }
+    clickAt(*target.window, r.x + r.width / 2, r.y + r.height / 2, mouseKey, twice,
+            std::string(twice ? "the double click on " : "the click on ") + std::string(control));
+}
+
+void InputSimulator::click(std::string_view control, int mouseKey)
+{
+    clickControl(control, mouseKey, false);
+}
+
+void InputSimulator::doubleClick(std::string_view control, int mouseKey)
+{
+    clickControl(control, mouseKey, true);
+}
+
+// A person scrolls a row into view before clicking it.
+InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int row)
+{
+    Target target = visibleControl(name);
+    const ListSnapshot* list = &listOf(target, name);
+    if (row < 1 || row > list->rowCount) {
+        throw ScenarioFailure("the list " + std::string(name) + " has no row " + std::to_string(row) + " (it has " +
+                              std::to_string(list->rowCount) + ")");
+    }
+    const auto shown = [&] {
+        return row >= list->firstRow && row < list->firstRow + visibleRows(*target.control, *list);
+    };
+    if (!shown()) {
+        send(*target.window, ScrollInput{target.control->number, row});
+        waitUntilIdle("scrolling " + std::string(name));
+        target = visibleControl(name);
+        list = &listOf(target, name);
+        if (!shown()) {
+            throw ScenarioFailure("row " + std::to_string(row) + " of the list " + std::string(name) +
+                                  " could not be scrolled into view");
+        }
+    }
+    return target;
+}
+
+std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)
+{
+    const Target target = listShowingRow(list, row);
+    const ListSnapshot& rows = *target.control->list;
+    const auto index = static_cast<std::size_t>(row - rows.firstRow);
+    if (index >= rows.rows.size()) {
+        throw ScenarioFailure("row " + std::to_string(row) + " of the list " + std::string(list) + " is not shown");
+    }
+    return rows.rows[index];
+}
+
+void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice)
+{
+    const Target target = listShowingRow(list, row);
+    const ListSnapshot& rows = *target.control->list;
+    const Span span = columnSpan(*target.control, rows, column, list);
+    const int y =
+        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    clickAt(*target.window, span.start + span.length / 2, y, mouseKey, twice,
+            std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(row) + " of " +
+                std::string(list));
+}
+
+void InputSimulator::clickCell(std::string_view list, int row, int column, int mouseKey)
+{
+    clickRow(list, row, column, mouseKey, false);
+}
+
+void InputSimulator::doubleClickCell(std::string_view list, int row, int column, int mouseKey)
+{
+    clickRow(list, row, column, mouseKey, true);
+}
+
+void InputSimulator::clickHeader(std::string_view list, int column, int mouseKey)
+{
+    const Target target = visibleControl(list);
+    const ListSnapshot& rows = listOf(target, list);
+    if (rows.headerHeight <= 0) {
+        throw ScenarioFailure("the list " + std::string(list) + " has no header");
+    }
+    const Span span = columnSpan(*target.control, rows, column, list);
+    clickAt(*target.window, span.start + span.length / 2, target.control->rect.y + rows.headerHeight / 2, mouseKey,
+            false, "the click on the header of column " + std::to_string(column) + " of " + std::string(list));
+}
+
+void InputSimulator::clickColumnBorder(std::string_view list, int column, int mouseKey)
+{
+    const Target target = visibleControl(list);
+    const ListSnapshot& rows = listOf(target, list);
+    const Span span = columnSpan(*target.control, rows, column, list);
+    if (rows.columns.empty() || !rows.columns[static_cast<std::size_t>(column - 1)].resizable) {
+        throw ScenarioFailure("column " + std::to_string(column) + " of the list " + std::string(list) +
+                              " cannot be resized");
+    }
+    // Just inside the column's right edge, in the header when the list has one.
+    const int y = target.control->rect.y +
+                  (rows.headerHeight > 0 ? rows.headerHeight / 2 : rows.headerHeight + rows.rowHeight / 2);
+    clickAt(*target.window, span.start + span.length - 1, y, mouseKey, false,
+            "the click on the border of column " + std::to_string(column) + " of " + std::string(list));
+}
+
+void InputSimulator::moveMouse(std::string_view control)
+{
+    const Target target = visibleControl(control);
+    const Rect& r = target.control->rect;
+    send(*target.window, MouseInput{MouseInput::Kind::Move, 0, r.x + r.width / 2, r.y + r.height / 2});
+    waitUntilIdle("moving the mouse to " + std::string(control));
+}
+
+void InputSimulator::moveMouse(int x, int y)
+{
+    send(*window(), MouseInput{MouseInput::Kind::Move, 0, x, y});
+    waitUntilIdle("moving the mouse to " + std::to_string(x) + "," + std::to_string(y));
+}
+
+void InputSimulator::typeText(std::string_view name, std::string_view text, bool replacing)
+{
+    Target target = visibleControl(name);
+    const ControlSnapshot* control = target.control;
+    if (!takesTypedText(control->type)) {
+        throw ScenarioFailure("the control " + std::string(name) + " (" + std::string(ControlKindName(control->type)) +
+                              ") takes no typed text");
+    }
+    if (control->disabled || control->readOnly) {
+        throw ScenarioFailure("the control " + std::string(name) + " is " +
+                              (control->disabled ? "disabled" : "read-only") + ": nothing can be typed into it");
+    }
+    send(*target.window, FocusInput{control->number});
+    waitUntilIdle("putting the focus in " + std::string(name));
+    target = visibleControl(name);
+    if (!target.control->focused) {
+        throw ScenarioFailure("the control " + std::string(name) + " did not take the focus");
+    }
+    const std::string typed = replacing ? std::string(text) : target.control->screenText + std::string(text);
+    send(*target.window, TextInput{target.control->number, typed});
+    waitUntilIdle("typing into " + std::string(name));
+}
+
+void InputSimulator::type(std::string_view control, std::string_view text)
+{
+    typeText(control, text, false);
+}
+
+void InputSimulator::replace(std::string_view control, std::string_view text)
+{
+    typeText(control, text, true);
+}
+
+void InputSimulator::key(std::string_view name)
+{
+    const auto code = KeyCodeFromName(name);
+    if (!code) {
+        throw ScenarioFailure("there is no key " + quoted(name));
+    }
+    send(*window(), KeyInput{*code});
+    waitUntilIdle("the key " + std::string(name));
+}
+
+void InputSimulator::key(int keyCode)
+{
+    send(*window(), KeyInput{keyCode});
+    waitUntilIdle("the key " + std::to_string(keyCode));
+}
+
+void InputSimulator::chooseMenu(std::string_view item)
+{
+    auto owner = window();
+    const bool byNumber = !item.empty() && (item.front() == '-' || (item.front() >= '0' && item.front() <= '9'));
+    const ControlSnapshot* found = byNumber ? FindControl(*owner, item) : FindMenuItem(*owner, item);
+    if (found == nullptr && owner->kind == WindowKind::MdiChild) {
+        // The frame's menu serves the windows inside it.
+        for (const auto& candidate : m_backend.windows()) {
+            if (candidate->kind == WindowKind::Frame) {
+                found = byNumber ? FindControl(*candidate, item) : FindMenuItem(*candidate, item);
+                if (found != nullptr) {
+                    owner = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (found == nullptr || !IsMenuControl(*found)) {
+        throw ScenarioFailure("the window " + quoted(owner->caption) + " has no menu item " + quoted(item));
+    }
+    const std::string path = MenuPath(*owner, *found);
+    if (found->type != ControlType::MenuItemKind) {
+        throw ScenarioFailure(quoted(path) + " is a menu, not an item to choose");
+    }
+    if (!found->visible || found->disabled) {
+        throw ScenarioFailure("the menu item " + quoted(path) + " is " + (found->disabled ? "disabled" : "hidden"));
+    }
+    send(*owner, ActivateInput{found->number, 0});
+    waitUntilIdle("choosing the menu item " + quoted(path));
+}
+
+void InputSimulator::place(std::string_view caption, const Rect& outer, std::string_view what)
+{
+    auto target = findWindow(caption);
+    if (!target) {
+        throw ScenarioFailure("no window " + quoted(caption) + " is open");
+    }
+    send(*target, PlaceInput{outer, false, false});
+    waitUntilIdle(what);
+}
+
+void InputSimulator::moveWindow(std::string_view caption, int x, int y)
+{
+    auto target = findWindow(caption);
+    if (!target) {
+        throw ScenarioFailure("no window " + quoted(caption) + " is open");
+    }
+    Rect outer = target->outer;
+    outer.x = x;
+    outer.y = y;
+    place(caption, outer, "moving the window " + quoted(caption));
+}
+
+void InputSimulator::resizeWindow(std::string_view caption, int width, int height)
+{
+    auto target = findWindow(caption);
+    if (!target) {
+        throw ScenarioFailure("no window " + quoted(caption) + " is open");
+    }
+    if (!target->resizable) {
+        throw ScenarioFailure("the window " + quoted(caption) + " cannot be resized");
+    }
+    Rect outer = target->outer;
+    outer.width = width;
+    outer.height = height;
+    place(caption, outer, "resizing the window " + quoted(caption));
+}
+
+void InputSimulator::closeWindow(std::string_view caption)
+{
+    auto target = findWindow(caption);
+    if (!target) {
+        throw ScenarioFailure("no window " + quoted(caption) + " is open");
+    }
+    send(*target, CloseInput{});
+    waitUntilIdle("closing the window " + quoted(caption));
+}
+
+void InputSimulator::pause(std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for(duration);
+    waitUntilIdle("the wait");
+}
+
+void InputSimulator::waitUntilIdle(std::string_view what)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + m_options.idleTimeout;
+    // Headless dialogs are answered at once on the asking thread, so no thread waits for this backend.
+    while (!RuntimeIsIdle({})) {
+        if (Clock::now() > deadline) {
+            throw ScenarioFailure("the program did not settle within " + std::to_string(m_options.idleTimeout.count()) +
+                                  " ms after " + std::string(what));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto failures = m_backend.failures(m_failuresSeen);
+    m_failuresSeen += failures.size();
+    if (!failures.empty()) {
+        std::string message;
+        for (const auto& failure : failures) {
+            message += message.empty() ? "" : "; ";
+            message += failure;
+        }
+        throw ScenarioFailure(message);
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,115 @@
+// Drives a program on the headless backend as a person would: finds windows and controls in what the
+// backend shows, sends mouse, keyboard and window input, and waits until the program has taken it.
+#pragma once
+
+#include "HeadlessBackend.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Snapshot.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// A step of a scenario that could not be done or a check that failed; the message says what a person
+// would have noticed.
+class ScenarioFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SimulatorOptions {
+    // How long the program may take to settle after an action before the simulator gives up.
+    std::chrono::milliseconds idleTimeout{10000};
+};
+
+// Every action addresses the chosen window (see useWindow), or else the window in front, and returns once
+// the runtime is idle again. An action that cannot be done (no such window or control, a hidden control,
+// a row the list does not have), a program that does not settle within the time-out, and a dialog that
+// appeared without a scripted answer throw ScenarioFailure. Use it from one thread that is no runtime
+// thread.
+class InputSimulator {
+public:
+    explicit InputSimulator(HeadlessBackend& backend, SimulatorOptions options = {});
+
+    HeadlessBackend& backend() { return m_backend; }
+
+    // The windows the following actions address: the open window with this caption (case ignored), or
+    // with an empty caption the window in front.
+    void useWindow(std::string_view caption);
+    // The window actions address now; throws when none is open.
+    std::shared_ptr<const WindowSnapshot> window() const;
+    // The window in front: the last one raised or opened that takes input, before the application frame
+    // that holds it; null when none is open.
+    std::shared_ptr<const WindowSnapshot> frontWindow() const;
+    // An open window by caption (case ignored); null when none.
+    std::shared_ptr<const WindowSnapshot> findWindow(std::string_view caption) const;
+    // A control of the addressed window by number or label; throws when there is none.
+    const ControlSnapshot& control(const WindowSnapshot& window, std::string_view name) const;
+
+    // Mouse clicks at a control's centre. `mouseKey` is a mouse button key code with its modifiers.
+    void click(std::string_view control, int mouseKey = KEY::MouseLeft);
+    void doubleClick(std::string_view control, int mouseKey = KEY::MouseLeft);
+    // Clicks in a list: a cell (row from 1; the list is scrolled first when the row is out of view), a
+    // column header, and the resize border at the right edge of a resizable column's header.
+    void clickCell(std::string_view list, int row, int column, int mouseKey = KEY::MouseLeft);
+    void doubleClickCell(std::string_view list, int row, int column, int mouseKey = KEY::MouseLeft);
+    void clickHeader(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
+    void clickColumnBorder(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
+    void moveMouse(std::string_view control);
+    void moveMouse(int x, int y); // client pixels
+    // The cells of a list row as shown; a row out of view is scrolled into view first, as a person would.
+    std::vector<std::string> readRow(std::string_view list, int row);
+
+    // Puts the focus in the control and types: the text is added to what the control shows, or replaces
+    // it. No key is pressed: Tab or Enter afterwards accept it as they would for a person.
+    void type(std::string_view control, std::string_view text);
+    void replace(std::string_view control, std::string_view text);
+    // A key by name: "Tab", "Shift+Tab", "Ctrl+H", "Enter", "F1" (see KeyCodeFromName).
+    void key(std::string_view name);
+    void key(int keyCode);
+
+    // Chooses an enabled menu item by number ("-5") or by its path ("&File|&Print Setup ..."); an MDI
+    // child's menu path is looked up in the application frame too.
+    void chooseMenu(std::string_view item);
+
+    // Window placement in pixels: the outer rectangle's position and size.
+    void moveWindow(std::string_view caption, int x, int y);
+    void resizeWindow(std::string_view caption, int width, int height);
+    void closeWindow(std::string_view caption);
+
+    // Lets the program run for a while (timers), then waits until it is idle.
+    void pause(std::chrono::milliseconds duration);
+
+    // Waits until every runtime thread waits for input; throws when the program does not settle in time or
+    // when a dialog appeared that no answer was scripted for. `what` names the action in the message.
+    void waitUntilIdle(std::string_view what = "the last action");
+
+private:
+    struct Target {
+        std::shared_ptr<const WindowSnapshot> window;
+        const ControlSnapshot* control = nullptr;
+    };
+
+    Target visibleControl(std::string_view name) const;
+    const ListSnapshot& listOf(const Target& target, std::string_view name) const;
+    Target listShowingRow(std::string_view list, int row);
+    void send(const WindowSnapshot& window, InputMessage input);
+    void clickControl(std::string_view control, int mouseKey, bool twice);
+    void clickRow(std::string_view list, int row, int column, int mouseKey, bool twice);
+    void clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice, std::string_view what);
+    void typeText(std::string_view control, std::string_view text, bool replacing);
+    void place(std::string_view caption, const Rect& outer, std::string_view what);
+
+    HeadlessBackend& m_backend;
+    SimulatorOptions m_options;
+    std::string m_windowCaption; // empty: the window in front
+    std::size_t m_failuresSeen = 0;
+};
+
+} // namespace rt

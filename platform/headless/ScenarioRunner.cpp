@@ -1,0 +1,340 @@
+// The scenario runner: starts the program, carries out a script's commands one by one with the input
+// simulator, and keeps a transcript of what a person would have seen.
+#include "ScenarioRunner.h"
+
+#include "HeadlessProcess.h"
+#include "ScenarioScript.h"
+#include "SnapshotQueries.h"
+#include "platform/runtime/Text.h"
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string indented(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += "  " + text.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+int number(const std::string& text)
+{
+    return static_cast<int>(textToInteger(text));
+}
+
+std::vector<std::string> splitCells(std::string_view text)
+{
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const auto bar = text.find('|', start);
+        cells.emplace_back(trimmed(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+        if (bar == std::string_view::npos) {
+            return cells;
+        }
+        start = bar + 1;
+    }
+}
+
+std::string joinCells(const std::vector<std::string>& cells)
+{
+    std::string text;
+    for (const auto& cell : cells) {
+        text += text.empty() ? "" : " | ";
+        text += trimmed(cell);
+    }
+    return text;
+}
+
+// One run of a script: the commands, the transcript and what the checks have seen so far.
+class Session {
+public:
+    Session(HeadlessProcess& process, std::string& transcript)
+        : m_process(process), m_simulator(process.simulator()), m_backend(process.backend()), m_transcript(transcript)
+    {
+    }
+
+    void execute(const ScenarioCommand& command);
+    // Adds the dialogs and help requests that appeared since the last call to the transcript.
+    void reportNews();
+
+private:
+    void expectState(const ScenarioCommand& command);
+    void expectMessage(const std::string& text);
+
+    HeadlessProcess& m_process;
+    InputSimulator& m_simulator;
+    HeadlessBackend& m_backend;
+    std::string& m_transcript;
+    std::size_t m_dialogsReported = 0;
+    std::size_t m_helpReported = 0;
+    std::size_t m_dialogsChecked = 0;
+};
+
+void Session::reportNews()
+{
+    const auto dialogs = m_backend.dialogs(m_dialogsReported);
+    for (const auto& dialog : dialogs) {
+        m_transcript += indented(DescribeDialog(dialog));
+    }
+    m_dialogsReported += dialogs.size();
+    const auto help = m_backend.helpRequests();
+    for (std::size_t i = m_helpReported; i < help.size(); ++i) {
+        m_transcript += "  help " + quoted(help[i].file) + " at " + quoted(help[i].context) + "\n";
+    }
+    m_helpReported = help.size();
+}
+
+void Session::execute(const ScenarioCommand& command)
+{
+    const std::string& name = command.name;
+    const auto& a = command.arguments;
+    if (name == "click") {
+        m_simulator.click(a[0], command.mouseKey);
+    } else if (name == "double-click") {
+        m_simulator.doubleClick(a[0], command.mouseKey);
+    } else if (name == "click-cell") {
+        m_simulator.clickCell(a[0], number(a[1]), number(a[2]), command.mouseKey);
+    } else if (name == "double-click-cell") {
+        m_simulator.doubleClickCell(a[0], number(a[1]), number(a[2]), command.mouseKey);
+    } else if (name == "click-header") {
+        m_simulator.clickHeader(a[0], number(a[1]), command.mouseKey);
+    } else if (name == "click-border") {
+        m_simulator.clickColumnBorder(a[0], number(a[1]), command.mouseKey);
+    } else if (name == "type") {
+        m_simulator.type(a[0], a[1]);
+    } else if (name == "replace") {
+        m_simulator.replace(a[0], a[1]);
+    } else if (name == "key") {
+        m_simulator.key(a[0]);
+    } else if (name == "menu") {
+        m_simulator.chooseMenu(a[0]);
+    } else if (name == "move-mouse") {
+        if (a.size() == 2) {
+            m_simulator.moveMouse(number(a[0]), number(a[1]));
+        } else {
+            m_simulator.moveMouse(a[0]);
+        }
+    } else if (name == "resize-window") {
+        m_simulator.resizeWindow(a[0], number(a[1]), number(a[2]));
+    } else if (name == "move-window") {
+        m_simulator.moveWindow(a[0], number(a[1]), number(a[2]));
+    } else if (name == "close-window") {
+        m_simulator.closeWindow(a[0]);
+    } else if (name == "window") {
+        m_simulator.useWindow(a[0]);
+    } else if (name == "answer") {
+        m_backend.answerMessage(a[0], ButtonFromName(a[1]));
+    } else if (name == "choose-file") {
+        m_backend.answerFile(a[0]);
+    } else if (name == "cancel-file") {
+        m_backend.answerFile({});
+    } else if (name == "expect-window") {
+        if (!m_simulator.findWindow(a[0])) {
+            std::string open;
+            for (const auto& window : m_backend.windows()) {
+                open += " " + quoted(window->caption);
+            }
+            throw ScenarioFailure("no window " + quoted(a[0]) + " is open (open:" + (open.empty() ? " none" : open) +
+                                  ")");
+        }
+    } else if (name == "expect-no-window") {
+        if (m_simulator.findWindow(a[0])) {
+            throw ScenarioFailure("the window " + quoted(a[0]) + " is open");
+        }
+    } else if (name == "expect-text") {
+        const auto window = m_simulator.window();
+        const ControlSnapshot& control = m_simulator.control(*window, a[0]);
+        if (trimmed(control.screenText) != trimmed(a[1])) {
+            throw ScenarioFailure("the control shows " + quoted(control.screenText));
+        }
+    } else if (name == "expect-row") {
+        const auto cells = m_simulator.readRow(a[0], number(a[1]));
+        const auto wanted = splitCells(a[2]);
+        bool same = cells.size() == wanted.size();
+        for (std::size_t i = 0; same && i < cells.size(); ++i) {
+            same = trimmed(cells[i]) == wanted[i];
+        }
+        if (!same) {
+            throw ScenarioFailure("the row shows " + quoted(joinCells(cells)));
+        }
+    } else if (name == "expect-rows") {
+        const auto window = m_simulator.window();
+        const ControlSnapshot& control = m_simulator.control(*window, a[0]);
+        if (!control.list) {
+            throw ScenarioFailure("the control " + a[0] + " is no list");
+        }
+        if (control.list->rowCount != number(a[1])) {
+            throw ScenarioFailure("the list has " + std::to_string(control.list->rowCount) + " rows");
+        }
+    } else if (name == "expect-state") {
+        expectState(command);
+    } else if (name == "expect-message") {
+        expectMessage(a[0]);
+    } else if (name == "show") {
+        for (const auto& window : m_backend.windows()) {
+            m_transcript += DescribeSnapshot(*window);
+        }
+    } else if (name == "wait") {
+        m_simulator.pause(std::chrono::milliseconds(std::max(0, number(a[0]))));
+    }
+}
+
+void Session::expectState(const ScenarioCommand& command)
+{
+    const auto window = m_simulator.window();
+    const ControlSnapshot& control = m_simulator.control(*window, command.arguments[0]);
+    const std::string& state = command.arguments[1];
+    bool holds = false;
+    if (state == "disabled" || state == "enabled") {
+        holds = IsDisabled(*window, control) == (state == "disabled");
+    } else if (state == "hidden" || state == "visible") {
+        holds = control.visible == (state == "visible");
+    } else if (state == "checked" || state == "unchecked") {
+        holds = IsChecked(*window, control) == (state == "checked");
+    } else if (state == "focused") {
+        holds = control.focused;
+    }
+    if (!holds) {
+        throw ScenarioFailure("the control is not " + state);
+    }
+}
+
+void Session::expectMessage(const std::string& text)
+{
+    const auto dialogs = m_backend.dialogs(m_dialogsChecked);
+    m_dialogsChecked += dialogs.size();
+    for (const auto& dialog : dialogs) {
+        if (TextContains(dialog.caption, text) || TextContains(dialog.text, text)) {
+            return;
+        }
+    }
+    std::string shown;
+    for (const auto& dialog : dialogs) {
+        shown += " " + quoted(dialog.caption.empty() ? dialog.text : dialog.caption + ": " + dialog.text);
+    }
+    throw ScenarioFailure("no dialog showing it appeared since the last check (shown:" +
+                          (shown.empty() ? std::string(" none") : shown) + ")");
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(std::function<void()> programMain, SimulatorOptions options)
+    : m_programMain(std::move(programMain)), m_options(options)
+{
+}
+
+ScenarioResult ScenarioRunner::run(std::string_view script)
+{
+    ScenarioResult result;
+    const ParsedScenario parsed = ParseScenario(script);
+    if (!parsed.ok()) {
+        result.failedLine = parsed.errorLine;
+        result.failure = parsed.error;
+        result.transcript = "FAILED: " + result.failure + "\n";
+        return result;
+    }
+    const auto fail = [&result](int line, std::string message) {
+        if (result.failure.empty()) {
+            result.failedLine = line;
+            result.failure = std::move(message);
+        }
+    };
+
+    std::optional<HeadlessProcess> process;
+    try {
+        process.emplace(m_programMain, m_options);
+    } catch (const ScenarioFailure& failure) {
+        fail(0, std::string("at the start of the program: ") + failure.what());
+    }
+    if (process) {
+        Session session(*process, result.transcript);
+        session.reportNews();
+        for (const auto& command : parsed.commands) {
+            result.transcript += "line " + std::to_string(command.line) + ": " + command.source + "\n";
+            try {
+                session.execute(command);
+            } catch (const ScenarioFailure& failure) {
+                fail(command.line,
+                     "line " + std::to_string(command.line) + ": " + command.source + ": " + failure.what());
+            }
+            session.reportNews();
+            if (!result.failure.empty()) {
+                break;
+            }
+        }
+        if (result.failure.empty()) {
+            for (const auto& unused : process->backend().unusedAnswers()) {
+                fail(0, "a scripted answer was never used: " + unused);
+            }
+        }
+        const std::size_t failuresBefore = process->backend().failureCount();
+        process->finish();
+        session.reportNews();
+        for (const auto& failure : process->backend().failures(failuresBefore)) {
+            fail(0, "while the program ended: " + failure);
+        }
+    }
+    result.passed = result.failure.empty();
+    result.transcript += result.passed ? "passed\n" : "FAILED: " + result.failure + "\n";
+    return result;
+}
+
+ScenarioResult ScenarioRunner::runFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ScenarioResult result;
+        result.failure = "the script " + quoted(path) + " cannot be read";
+        result.transcript = "FAILED: " + result.failure + "\n";
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return run(text.str());
+}
+
+int RunScenarioMain(int argc, const char* const* argv, std::function<void()> programMain)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SCRIPT\n", argc > 0 ? argv[0] : "varida-scenario");
+        return 2;
+    }
+    ScenarioRunner runner(std::move(programMain));
+    const ScenarioResult result = runner.runFile(argv[1]);
+    std::fputs(result.transcript.c_str(), stdout);
+    std::fflush(stdout);
+    if (!result.passed) {
+        std::fprintf(stderr, "scenario failed: %s\n", result.failure.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace rt

@@ -1,0 +1,81 @@
+// The display backend: shows windows from their snapshots, sends the user's input back with SendInput,
+// and answers blocking dialogs. Two implementations: Qt for the desktop, headless for tests.
+#pragma once
+
+#include "EventQueue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct WindowSnapshot;
+
+namespace ICON {
+inline constexpr int None = 0;
+inline constexpr int Information = 1;
+inline constexpr int Exclamation = 2;
+inline constexpr int Question = 3;
+inline constexpr int Hand = 4; // a stop sign
+} // namespace ICON
+
+// Message box buttons, combined with |; ShowMessage answers the one chosen.
+namespace BUTTON {
+inline constexpr int Ok = 1;
+inline constexpr int Yes = 2;
+inline constexpr int No = 4;
+inline constexpr int Abort = 8;
+inline constexpr int Retry = 16;
+inline constexpr int Ignore = 32;
+inline constexpr int Cancel = 64;
+inline constexpr int Help = 128;
+} // namespace BUTTON
+
+struct MessageRequest {
+    WindowId owner = 0; // the window it belongs to; 0: none
+    std::string text;   // "|" starts a new line
+    std::string caption;
+    int icon = ICON::None;
+    int buttons = BUTTON::Ok;
+    int defaultButton = BUTTON::Ok;
+};
+
+struct FileFilter {
+    std::string description;
+    std::string pattern; // "*.*"; several joined by ";"
+};
+
+struct FileRequest {
+    WindowId owner = 0;
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string startFolder;
+    bool save = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Runs on the process's first OS thread until quit() is called from any thread.
+    virtual void run() = 0;
+    virtual void quit() = 0;
+
+    // A window was opened or changed; called on the window's thread.
+    virtual void show(std::shared_ptr<const WindowSnapshot> snapshot) = 0;
+    // A window closed.
+    virtual void remove(WindowId window) = 0;
+
+    // Blocking requests of a runtime thread; the thread's queue keeps collecting meanwhile.
+    virtual int showMessage(const MessageRequest& request) = 0;
+    // The chosen file's full path, or an empty text when the user cancelled.
+    virtual std::string chooseFile(const FileRequest& request) = 0;
+    virtual bool printerSetup(WindowId owner) = 0;
+    virtual void showHelp(const std::string& file, const std::string& context) = 0;
+    // Cut (10), copy (11) or paste (12) on the focused control of a window.
+    virtual void editAction(WindowId window, int control, int action) = 0;
+    virtual void setProgramIcon(const std::string& icon) = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,70 @@
+// The process: module hooks, the runtime's threads, and the program's start and end.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace rt {
+
+class Backend;
+
+struct ModuleHooks {
+    std::string name;
+    int priority = 5; // modules are set up from 255 down; equal priorities in registration order
+    std::function<void()> prepareThread;
+    std::function<void()> setup;
+    std::function<void()> threadStart;
+    std::function<void()> threadEnd;
+    std::function<void()> end;
+};
+
+// Adds a module to the module table. Call before RunProcess, in the order of the table.
+void RegisterModule(ModuleHooks hooks);
+
+// Runs the program: sets the modules up on the runtime's main thread, calls `programMain`, closes the
+// main thread's windows when it returns, waits for every other runtime thread and runs the end hooks.
+// The calling OS thread runs the backend meanwhile. Returns when everything has ended.
+void RunProcess(Backend& backend, std::function<void()> programMain);
+
+// Starts `procedure` on a new runtime thread. It begins when the calling thread next waits for a
+// message (at once when the caller is not a runtime thread). The stack is at least the platform's
+// normal stack, never smaller than requested. Returns the new thread's number.
+int StartThread(std::function<void()> procedure, std::size_t stackBytes = 0);
+
+// The backend of the running process; null outside RunProcess.
+Backend* CurrentBackend();
+
+// Forgets every registered module (tests that run several processes in one program).
+void ResetModules();
+
+} // namespace rt
+
+#include "EventQueue.h"
+
+namespace rt {
+
+// Delivers a message to the queue of runtime thread `thread`; false when no such thread runs.
+bool PostToThread(int thread, Message message);
+
+// Sends the user's input for a window to the thread that owns it; dropped when the window is gone.
+void SendInput(WindowId window, InputMessage input);
+
+// Records which thread owns an open window, for SendInput.
+void RegisterWindowOwner(WindowId window, int thread, bool insideFrame);
+void UnregisterWindowOwner(WindowId window);
+
+// The application frame of the process (0: none) and the windows inside it.
+void SetApplicationFrame(WindowId frame);
+WindowId ApplicationFrame();
+void PostToMdiChildren(int event);
+
+// True when every runtime thread waits for a message with none queued, or waits for the backend
+// (`waitsForBackend` tells that of a thread number), and no thread is starting. Test drivers use it to
+// know that the program has taken all input.
+bool RuntimeIsIdle(const std::function<bool(int thread)>& waitsForBackend);
+
+// The window that has the user's focus; the one that loses it receives EVENT:LoseFocus.
+void ActivateWindow(WindowId window);
+
+} // namespace rt

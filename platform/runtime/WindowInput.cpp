@@ -1,0 +1,506 @@
+#include "WindowInput.h"
+
+#include "Backend.h"
+#include "Control.h"
+#include "Events.h"
+#include "Help.h"
+#include "ListState.h"
+#include "Process.h"
+#include "PropertyTable.h"
+#include "Window.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+bool isEnabled(const Window& window, const Control& control)
+{
+    for (const Control* c = &control; c != nullptr; c = c->parent != 0 ? window.control(c->parent) : nullptr) {
+        if (c->disabled) {
+            return false;
+        }
+        if (c->parent == c->number()) {
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void WindowInput::handle(const InputMessage& input, bool active)
+{
+    if (const auto* placeInput = std::get_if<PlaceInput>(&input)) {
+        place(*placeInput);
+        return;
+    }
+    if (!active) {
+        return;
+    }
+    if (m_alertPending) {
+        m_backlog.push_back(input);
+        return;
+    }
+    std::visit(
+        [this](const auto& message) {
+            using T = std::decay_t<decltype(message)>;
+            if constexpr (std::is_same_v<T, KeyInput>) {
+                key(message.keyCode);
+            } else if constexpr (std::is_same_v<T, MouseInput>) {
+                mouse(message);
+            } else if constexpr (std::is_same_v<T, TextInput>) {
+                if (Control* control = m_window.control(message.control)) {
+                    control->editText = message.text;
+                    control->edited = true;
+                    m_window.markChanged();
+                }
+            } else if constexpr (std::is_same_v<T, ActivateInput>) {
+                activate(message);
+            } else if constexpr (std::is_same_v<T, FocusInput>) {
+                if (message.control == 0) {
+                    ActivateWindow(m_window.id());
+                } else {
+                    moveFocus(message.control);
+                }
+            } else if constexpr (std::is_same_v<T, CloseInput>) {
+                m_window.post(EVENT::CloseWindow);
+            } else if constexpr (std::is_same_v<T, ScrollInput>) {
+                if (Control* control = m_window.control(message.control); control && control->list) {
+                    control->list->scrollTo(*control, message.firstRow);
+                    m_window.markChanged();
+                }
+            }
+        },
+        input);
+}
+
+void WindowInput::replayBacklog()
+{
+    while (!m_backlog.empty() && !m_alertPending) {
+        InputMessage next = std::move(m_backlog.front());
+        m_backlog.erase(m_backlog.begin());
+        handle(next, true);
+    }
+}
+
+void WindowInput::refuseValue(Control& control, const std::string& error)
+{
+    if (Backend* backend = CurrentBackend()) {
+        MessageRequest request;
+        request.owner = m_window.id();
+        request.text = error;
+        request.caption = m_window.caption;
+        request.icon = ICON::Exclamation;
+        backend->showMessage(request);
+    }
+    m_window.setFocus(control.number());
+}
+
+bool WindowInput::acceptEdited()
+{
+    Control* focused = m_window.control(m_window.focus());
+    if (focused == nullptr || !focused->holdsValue() || !focused->edited) {
+        return true;
+    }
+    std::string error;
+    if (!focused->takeValue(error)) {
+        refuseValue(*focused, error);
+        return false;
+    }
+    m_window.post(EVENT::Accepted, focused->number());
+    return true;
+}
+
+void WindowInput::moveFocus(int number)
+{
+    Control* target = m_window.control(number);
+    if (target == nullptr || number == m_window.focus() || !target->canTakeFocus()) {
+        return;
+    }
+    if (!acceptEdited()) {
+        return;
+    }
+    m_window.setFocus(number);
+    m_window.post(EVENT::Selected, number);
+    ActivateWindow(m_window.id());
+    m_window.markChanged();
+}
+
+void WindowInput::tab(bool backwards)
+{
+    std::vector<Control*> order;
+    for (Control* control : m_window.controlsInOrder()) {
+        if (control->number() > 0 && control->canTakeFocus() && !control->skip &&
+            IsControlVisible(m_window, *control) && isEnabled(m_window, *control)) {
+            order.push_back(control);
+        }
+    }
+    if (order.empty()) {
+        return;
+    }
+    auto current =
+        std::find_if(order.begin(), order.end(), [this](const Control* c) { return c->number() == m_window.focus(); });
+    std::size_t index = 0;
+    if (current != order.end()) {
+        auto position = static_cast<std::size_t>(current - order.begin());
+        index = backwards ? (position + order.size() - 1) % order.size() : (position + 1) % order.size();
+    }
+    moveFocus(order[index]->number());
+}
+
+void WindowInput::withAlerts(int control, int keyCode, std::function<void()> normal)
+{
+    const Control* target = m_window.control(control);
+    const bool alert = (target != nullptr && target->hasAlert(keyCode)) || m_window.hasAlert(keyCode);
+    if (!alert) {
+        normal();
+        return;
+    }
+    m_alertPending = true;
+    EventRecord preAlert{EVENT::PreAlert, control, keyCode, m_window.mouseX, m_window.mouseY};
+    m_window.post(preAlert, [this, control, keyCode, normal = std::move(normal)](bool consumed) {
+        EventRecord alertKey{EVENT::AlertKey, control, keyCode, m_window.mouseX, m_window.mouseY};
+        m_window.post(alertKey, [this, normal, consumed](bool) {
+            if (!consumed) {
+                normal();
+            }
+            m_alertPending = false;
+            replayBacklog();
+        });
+    });
+}
+
+void WindowInput::key(int keyCode)
+{
+    const int focus = m_window.focus();
+    withAlerts(focus, keyCode, [this, keyCode] { keyAction(keyCode); });
+}
+
+void WindowInput::keyAction(int keyCode)
+{
+    Control* focused = m_window.control(m_window.focus());
+    const int base = KEY::base(keyCode);
+    const int modifiers = keyCode & ~0xFF;
+    if (base == KEY::Tab && (modifiers & ~KEY::Shift) == 0) {
+        tab((modifiers & KEY::Shift) != 0);
+        return;
+    }
+    if (base == KEY::F1 && modifiers == 0) {
+        if (Backend* backend = CurrentBackend()) {
+            backend->showHelp(RuntimeHelpFile(), m_window.helpContext);
+        }
+        return;
+    }
+    if (focused != nullptr && focused->list && focused->isList()) {
+        if (base == KEY::Enter && modifiers == 0) {
+            m_window.post(EVENT::Accepted, focused->number(), keyCode);
+            return;
+        }
+        if (focused->list->handleKey(*focused, keyCode)) {
+            m_window.post(EVENT::NewSelection, focused->number(), keyCode);
+            m_window.markChanged();
+        }
+        return;
+    }
+    if (focused != nullptr && base == KEY::Space && modifiers == 0) {
+        if (focused->type() == ControlType::BUTTON || focused->type() == ControlType::CHECK ||
+            focused->type() == ControlType::RADIO) {
+            accept(*focused, keyCode);
+            return;
+        }
+    }
+    if (base == KEY::Enter && modifiers == 0) {
+        if (!acceptEdited()) {
+            return;
+        }
+        for (Control* control : m_window.controlsInOrder()) {
+            if (control->isDefault && IsControlVisible(m_window, *control) && isEnabled(m_window, *control)) {
+                accept(*control, keyCode);
+                return;
+            }
+        }
+        return;
+    }
+    // Keys that accept a control of their own, such as menu shortcuts.
+    for (Control* control : m_window.controlsInOrder()) {
+        if (control->key != 0 && control->key == keyCode && isEnabled(m_window, *control)) {
+            accept(*control, keyCode);
+            return;
+        }
+    }
+}
+
+int WindowInput::controlAt(int x, int y) const
+{
+    // Regions lie over the controls they cover; later controls over earlier ones.
+    int found = 0;
+    bool foundRegion = false;
+    for (const Control* control : m_window.controlsInOrder()) {
+        if (control->number() <= 0 || !control->rect.contains(x, y) || !IsControlVisible(m_window, *control)) {
+            continue;
+        }
+        const bool region = control->type() == ControlType::REGION;
+        if (region || !foundRegion) {
+            found = control->number();
+            foundRegion = foundRegion || region;
+        }
+    }
+    return found;
+}
+
+void WindowInput::updateMouseOver()
+{
+    const int x = m_window.mouseX;
+    const int y = m_window.mouseY;
+    int region = 0;
+    for (Control* control : m_window.controlsInOrder()) {
+        if (control->list) {
+            ListHit hit;
+            if (control->rect.contains(x, y) && IsControlVisible(m_window, *control)) {
+                hit = control->list->hitTest(*control, x, y);
+            }
+            control->list->hover = hit;
+        }
+        if (control->type() == ControlType::REGION && control->immediate && control->rect.contains(x, y) &&
+            IsControlVisible(m_window, *control) && isEnabled(m_window, *control)) {
+            region = control->number();
+        }
+    }
+    if (region != m_mouseRegion) {
+        if (m_mouseRegion != 0 && m_window.control(m_mouseRegion) != nullptr) {
+            m_window.post(EVENT::MouseOut, m_mouseRegion);
+        }
+        if (region != 0) {
+            m_window.post(EVENT::MouseIn, region);
+        }
+        m_mouseRegion = region;
+    }
+}
+
+void WindowInput::mouse(const MouseInput& input)
+{
+    m_window.mouseX = input.x;
+    m_window.mouseY = input.y;
+    switch (input.kind) {
+    case MouseInput::Kind::Leave:
+        m_window.mouseX = -1;
+        m_window.mouseY = -1;
+        updateMouseOver();
+        return;
+    case MouseInput::Kind::Move:
+        updateMouseOver();
+        if (m_mouseRegion != 0) {
+            m_window.post(EVENT::MouseMove, m_mouseRegion);
+        }
+        return;
+    case MouseInput::Kind::Press:
+    case MouseInput::Kind::DoubleClick: {
+        updateMouseOver();
+        const int control = controlAt(input.x, input.y);
+        int keyCode = input.keyCode;
+        if (input.kind == MouseInput::Kind::DoubleClick && KEY::base(keyCode) <= KEY::MouseCenter) {
+            keyCode += KEY::MouseLeft2 - KEY::MouseLeft;
+        }
+        if (Control* target = m_window.control(control); target && target->list) {
+            target->list->press = target->list->hitTest(*target, input.x, input.y);
+        }
+        withAlerts(control, keyCode, [this, control, keyCode] { press(control, keyCode); });
+        return;
+    }
+    case MouseInput::Kind::Release: {
+        const int control = controlAt(input.x, input.y);
+        if (Control* target = m_window.control(control); target && target->list) {
+            target->list->release = target->list->hitTest(*target, input.x, input.y);
+        }
+        if (m_mouseRegion != 0) {
+            m_window.post(EVENT::MouseUp, m_mouseRegion, input.keyCode);
+        }
+        release(control, input.keyCode);
+        return;
+    }
+    }
+}
+
+void WindowInput::press(int number, int keyCode)
+{
+    Control* control = m_window.control(number);
+    m_pressed = 0;
+    if (control == nullptr || !isEnabled(m_window, *control)) {
+        return;
+    }
+    if (control->canTakeFocus() && control->type() != ControlType::BUTTON) {
+        moveFocus(number);
+    }
+    m_pressed = number;
+    if (control->list && control->isList()) {
+        const ListHit hit = control->list->press;
+        if (hit.row > 0) {
+            if (control->list->select(*control, hit.row)) {
+                m_window.post(EVENT::NewSelection, number, keyCode);
+            }
+            m_window.markChanged();
+            if (KEY::base(keyCode) == KEY::MouseLeft2) {
+                m_window.post(EVENT::Accepted, number, keyCode);
+                m_pressed = 0;
+            }
+        }
+    }
+}
+
+void WindowInput::release(int number, int keyCode)
+{
+    const int pressed = m_pressed;
+    m_pressed = 0;
+    Control* control = m_window.control(number);
+    if (control == nullptr || number != pressed || !isEnabled(m_window, *control)) {
+        return;
+    }
+    switch (control->type()) {
+    case ControlType::LIST:
+        if (control->list && control->list->release.row > 0) {
+            m_window.post(EVENT::Accepted, number, keyCode);
+        }
+        return;
+    case ControlType::BUTTON:
+    case ControlType::CHECK:
+    case ControlType::RADIO:
+    case ControlType::TAB:
+        accept(*control, keyCode);
+        return;
+    case ControlType::REGION:
+        if (!control->immediate) {
+            m_window.post(EVENT::Accepted, number, keyCode);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void WindowInput::accept(Control& control, int keyCode)
+{
+    switch (control.type()) {
+    case ControlType::BUTTON:
+    case ControlType::MenuItemKind:
+        if (control.standardAction != 0) {
+            performStandardAction(control);
+            return;
+        }
+        if (control.type() == ControlType::BUTTON && !acceptEdited()) {
+            return;
+        }
+        break;
+    case ControlType::CHECK: {
+        control.checked = control.checked != 0 ? 0 : 1;
+        std::string ignored;
+        control.takeValue(ignored);
+        break;
+    }
+    case ControlType::RADIO:
+        if (Control* option = m_window.control(control.parent); option && option->type() == ControlType::OPTION) {
+            option->value = control.value;
+            std::string ignored;
+            option->takeValue(ignored);
+        }
+        break;
+    case ControlType::TAB:
+        if (Control* sheet = m_window.control(control.parent)) {
+            sheet->value = control.number();
+            m_window.post(EVENT::NewSelection, sheet->number(), keyCode);
+        }
+        m_window.markChanged();
+        return;
+    default:
+        break;
+    }
+    m_window.markChanged();
+    m_window.post(EVENT::Accepted, control.number(), keyCode);
+}
+
+void WindowInput::performStandardAction(Control& control)
+{
+    Backend* backend = CurrentBackend();
+    switch (control.standardAction) {
+    case StandardAction::Cut:
+    case StandardAction::Copy:
+    case StandardAction::Paste:
+        if (backend != nullptr) {
+            backend->editAction(m_window.id(), m_window.focus(), control.standardAction);
+        }
+        return;
+    case StandardAction::Close:
+        m_window.post(EVENT::CloseWindow);
+        return;
+    case StandardAction::PrintSetup:
+        if (backend != nullptr) {
+            backend->printerSetup(m_window.id());
+        }
+        return;
+    case StandardAction::Help:
+        if (backend != nullptr) {
+            backend->showHelp(RuntimeHelpFile(), m_window.helpContext);
+        }
+        return;
+    default:
+        m_window.post(EVENT::Accepted, control.number());
+        return;
+    }
+}
+
+void WindowInput::activate(const ActivateInput& input)
+{
+    Control* control = m_window.control(input.control);
+    if (control == nullptr || !isEnabled(m_window, *control)) {
+        return;
+    }
+    switch (control->type()) {
+    case ControlType::CHECK:
+        control->checked = input.value != 0 ? 0 : 1; // accept() flips it to the chosen state
+        accept(*control);
+        return;
+    case ControlType::DROPLIST:
+    case ControlType::COMBO:
+    case ControlType::DROPCOMBO:
+        if (control->list) {
+            control->list->select(*control, input.value);
+            control->edited = control->type() != ControlType::DROPLIST;
+            if (control->edited) {
+                control->editText = control->list->selectedValue(*control);
+            }
+            std::string error;
+            if (!control->takeValue(error)) {
+                refuseValue(*control, error);
+                return;
+            }
+            m_window.markChanged();
+            m_window.post(EVENT::Accepted, control->number());
+        }
+        return;
+    default:
+        accept(*control);
+        return;
+    }
+}
+
+void WindowInput::place(const PlaceInput& input)
+{
+    const int oldWidth = m_window.clientWidth();
+    const int oldHeight = m_window.clientHeight();
+    m_window.outer = input.outer;
+    m_window.maximized = input.maximized;
+    m_window.iconized = input.iconized;
+    if (!input.iconized) {
+        // The user cannot make a window smaller than its minimum.
+        const int width = std::max(m_window.clientWidth(), m_window.minWidth);
+        const int height = std::max(m_window.clientHeight(), m_window.minHeight);
+        m_window.setClientSize(width, height);
+    }
+    m_window.markChanged();
+    if ((m_window.clientWidth() != oldWidth || m_window.clientHeight() != oldHeight) && m_window.immediate) {
+        m_window.post(EVENT::Sized);
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,59 @@
+// Turns the user's input for a window into model changes and events: focus, keys, alert keys, mouse
+// presses on controls, list cells and regions, and window moves.
+#pragma once
+
+#include "Input.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Control;
+class Window;
+
+class WindowInput {
+public:
+    explicit WindowInput(Window& window) : m_window(window) {}
+
+    // `active`: the window's event loop is the one running on its thread. A window waiting under a
+    // nested one takes only moves and resizes.
+    void handle(const InputMessage& input, bool active);
+
+    // The control's picture refused what the user typed: say why and give the control the focus again.
+    void refuseValue(Control& control, const std::string& error);
+
+    // Gives a control the focus as the user does: the control left is accepted first when it changed.
+    void moveFocus(int number);
+
+private:
+    void key(int keyCode);
+    void mouse(const MouseInput& input);
+    void activate(const ActivateInput& input);
+    void place(const PlaceInput& input);
+
+    // A registered alert key raises EVENT:PreAlert and EVENT:AlertKey; the key's normal action follows
+    // unless the handler consumed the pre-alert. Without an alert the normal action runs at once.
+    void withAlerts(int control, int keyCode, std::function<void()> normal);
+
+    void replayBacklog();
+    void keyAction(int keyCode);
+    void press(int control, int keyCode);
+    void release(int control, int keyCode);
+    void accept(Control& control, int keyCode = 0);
+    void performStandardAction(Control& control);
+    bool acceptEdited();
+    void tab(bool backwards);
+    void updateMouseOver();
+    int controlAt(int x, int y) const;
+
+    Window& m_window;
+    // While an alert key's events are handled, later input waits so it follows the key's normal action.
+    bool m_alertPending = false;
+    std::vector<InputMessage> m_backlog;
+    int m_pressed = 0;     // the control the mouse pressed, released later
+    int m_mouseRegion = 0; // the immediate region under the mouse
+};
+
+} // namespace rt

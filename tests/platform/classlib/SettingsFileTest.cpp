@@ -1,0 +1,178 @@
+// Window places and values kept in the settings file, and the object's bookkeeping.
+#include "platform/classlib/SettingsFile.h"
+
+#include "platform/runtime/Window.h"
+#include "platform/settings/ProfileValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("varida-settingsfile-" + std::to_string(::getpid()) + "-" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_file = (m_folder / "varida.INI").string();
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string contents() const
+    {
+        std::ifstream in(m_file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static rt::WindowDefinition definition(bool resizable)
+    {
+        rt::WindowDefinition window;
+        window.caption = "Place";
+        window.at = rt::Rect{10, 20, 200, 100};
+        window.resizable = resizable;
+        return window;
+    }
+
+    fs::path m_folder;
+    std::string m_file;
+};
+
+TEST_F(SettingsFileTest, resizableWindowPlaceRoundTrips)
+{
+    cl::SettingsFile settings;
+    settings.Setup(m_file);
+    rt::Window saved(rt::WindowKind::MdiChild, definition(true), {});
+    saved.outer.x = rt::duToPixelsX(30);
+    saved.outer.y = rt::duToPixelsY(40);
+    saved.setClientSize(rt::duToPixelsX(250), rt::duToPixelsY(120));
+    settings.SaveWindow("BrowseVarida", saved);
+
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "Maximize", "?", m_file), "No");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "XPos", "?", m_file), "30");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "YPos", "?", m_file), "40");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "Width", "?", m_file), "250");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "Height", "?", m_file), "120");
+
+    rt::Window restored(rt::WindowKind::MdiChild, definition(true), {});
+    settings.RestoreWindow("BrowseVarida", restored);
+    EXPECT_EQ(restored.outer, saved.outer);
+    EXPECT_FALSE(restored.maximized);
+}
+
+TEST_F(SettingsFileTest, whatIsWrittenDependsOnTheWindowState)
+{
+    struct Case {
+        bool resizable, maximized, iconized;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {false, false, false, {"Maximize", "XPos", "YPos"}, {"Width", "Height"}},
+        {true, true, false, {"Maximize"}, {"XPos", "YPos", "Width", "Height"}},
+        {true, false, true, {}, {"Maximize", "XPos", "YPos", "Width", "Height"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string section = "Window" + std::to_string(++n);
+        cl::SettingsFile settings;
+        settings.Setup(m_file);
+        rt::Window window(rt::WindowKind::Window, definition(c.resizable), {});
+        window.maximized = c.maximized;
+        window.iconized = c.iconized;
+        settings.SaveWindow(section, window);
+        for (const auto& entry : c.present) {
+            EXPECT_NE(rt::GETINI(section, entry, "?", m_file), "?") << section << " " << entry;
+        }
+        for (const auto& entry : c.absent) {
+            EXPECT_EQ(rt::GETINI(section, entry, "?", m_file), "?") << section << " " << entry;
+        }
+    }
+    EXPECT_EQ(rt::GETINI("Window2", "Maximize", "?", m_file), "Yes");
+}
+
+TEST_F(SettingsFileTest, damagedPlaceIsIgnored)
+{
+    ASSERT_TRUE(rt::WriteIniValue("Odd", "XPos", "left", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Odd", "YPos", "9", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Odd", "Width", "-5", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Odd", "Height", "50", m_file));
+    cl::SettingsFile settings;
+    settings.Setup(m_file);
+    rt::Window window(rt::WindowKind::Window, definition(true), {});
+    const rt::Rect before = window.outer;
+    settings.RestoreWindow("Odd", window);
+    EXPECT_EQ(window.outer, before);
+}
+
+TEST_F(SettingsFileTest, readValueLeavesTheTargetAloneWhenTheEntryIsMissing)
+{
+    cl::SettingsFile settings;
+    settings.Setup(m_file);
+    std::string target = "kept";
+    EXPECT_FALSE(settings.ReadValue("BrowseVarida", "Tolvane:OrigWidth", target));
+    EXPECT_EQ(target, "kept");
+    EXPECT_TRUE(settings.WriteValue("BrowseVarida", "Tolvane:OrigWidth", "640"));
+    EXPECT_TRUE(settings.ReadValue("BrowseVarida", "Tolvane:OrigWidth", target));
+    EXPECT_EQ(target, "640");
+    settings.WriteValue("BrowseVarida", "Tolvane:OrigHeight", "");
+    EXPECT_TRUE(settings.ReadValue("BrowseVarida", "Tolvane:OrigHeight", target));
+    EXPECT_EQ(target, "") << "an empty value is a value";
+}
+
+TEST_F(SettingsFileTest, bookkeepingIsWrittenAtTeardownAndReadAtSetup)
+{
+    {
+        cl::SettingsFile settings;
+        settings.Setup(m_file);
+        EXPECT_TRUE(settings.sectors().empty()) << "a missing file is an empty list";
+        rt::Window window(rt::WindowKind::Window, definition(false), {});
+        settings.SaveWindow("Main", window);
+        settings.WriteValue("BrowseVarida", "Tolvane:OrigWidth", "640");
+        settings.Teardown();
+    }
+    EXPECT_EQ(rt::GETINI("__Dont_Touch_Me__", "Sectors", "?", m_file), "2");
+    EXPECT_EQ(rt::GETINI("__Dont_Touch_Me__", "Sectors_1", "?", m_file), "Main,Window,3");
+    EXPECT_EQ(rt::GETINI("__Dont_Touch_Me__", "Sectors_2", "?", m_file), "BrowseVarida,Values,1");
+
+    cl::SettingsFile again;
+    again.Setup(m_file);
+    ASSERT_EQ(again.sectors().size(), 2u);
+    EXPECT_EQ(again.sectors()[1].section, "BrowseVarida");
+}
+
+TEST_F(SettingsFileTest, threadsShareTheObject)
+{
+    cl::SettingsFile settings;
+    settings.Setup(m_file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                settings.WriteValue("T" + std::to_string(t), "E" + std::to_string(i), std::to_string(i));
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(rt::GETINI("T" + std::to_string(t), "E" + std::to_string(i), "?", m_file), std::to_string(i));
+        }
+    }
+    EXPECT_EQ(settings.sectors().size(), 4u);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// Scenario scripts run against the test program: a passing run and its transcript, and failures that
+// name their line.
+#include "platform/headless/ScenarioRunner.h"
+
+#include "TestProgram.h"
+#include "tests/support/Watchdog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using headless_test::TestProgram;
+using testing::HasSubstr;
+
+class ScenarioRunnerTest : public testing::Test {
+protected:
+    rt::ScenarioResult run(const char* script) { return rt::ScenarioRunner(program.main()).run(script); }
+
+    testing_support::Watchdog watchdog{"a scenario runner test"};
+    TestProgram program;
+};
+
+TEST_F(ScenarioRunnerTest, passingScript_drivesTheProgramAndPrintsWhatIsShown)
+{
+    const auto result = run("type ?NAME \"Ann\"\n"
+                            "key Enter\n"
+                            "expect-text ?NAME \"Ann\"\n"
+                            "click-cell ?ITEMS 25 2 with Ctrl\n"
+                            "expect-row ?ITEMS 25 \"25|Item 25\"\n"
+                            "expect-state ?ITEMS focused\n"
+                            "expect-state ?AGREE unchecked\n"
+                            "answer \"Confirm\" Yes\n"
+                            "click ?ASK\n"
+                            "expect-message \"Delete the item?\"\n"
+                            "resize-window \"Test Window\" 400 300\n"
+                            "expect-window \"test window\"\n"
+                            "expect-no-window \"Greeting\"\n"
+                            "show\n"
+                            "click ?CANCEL\n"
+                            "expect-no-window \"Test Window\"\n");
+
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+    const auto log = program.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "answer Yes"), log.end());
+    EXPECT_THAT(result.transcript, HasSubstr("line 9: click ?ASK\n  message box \"Confirm\":\n"));
+    EXPECT_THAT(result.transcript, HasSubstr("window \"Test Window\" (window) at 15,16, size 400x300"));
+    EXPECT_THAT(result.transcript, HasSubstr("  * 25: 25 | Item 25\n"));
+    EXPECT_THAT(result.transcript, HasSubstr("  ENTRY ?NAME (2) \"Ann\""));
+    EXPECT_THAT(result.transcript, testing::EndsWith("passed\n"));
+    EXPECT_EQ(program.name(), "Ann");
+}
+
+TEST_F(ScenarioRunnerTest, failures_nameTheirLineAndStopTheScript)
+{
+    struct Row {
+        const char* what;
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"unexpected message box", "show\nclick ?ASK\nclick ?OK", 2,
+         "line 2: click ?ASK: an unexpected message box \"Confirm\": Delete the item?"},
+        {"wrong text", "type ?NAME \"Ann\"\nkey Tab\nexpect-text ?NAME \"Bob\"\nclick ?OK", 3,
+         "line 3: expect-text ?NAME \"Bob\": the control shows \"Ann\""},
+        {"wrong row", "expect-row ?ITEMS 2 \"2 | Item 3\"", 1, "the row shows \"2 | Item 2\""},
+        {"row count", "expect-rows ?ITEMS 3", 1, "the list has 30 rows"},
+        {"state", "expect-state ?OK disabled", 1, "the control is not disabled"},
+        {"missing window", "expect-window \"Greeting\"", 1, "no window \"Greeting\" is open (open: \"Test Window\")"},
+        {"message not shown", "expect-message \"Hello\"", 1, "no dialog showing it appeared"},
+        {"missing control", "click ?NOPE", 1, "has no control ?NOPE"},
+        {"script mistake", "click ?OK\nclick-cell ?ITEMS x 1", 2, "line 2: \"x\" is not a whole number"},
+        {"unused answer", "answer \"Format the disk?\" Yes", 0, "a scripted answer was never used"},
+    };
+    for (const auto& row : rows) {
+        const auto result = run(row.script);
+        EXPECT_FALSE(result.passed) << row.what;
+        EXPECT_EQ(result.failedLine, row.line) << row.what;
+        EXPECT_THAT(result.failure, HasSubstr(row.message)) << row.what << "\n" << result.transcript;
+    }
+    const auto log = program.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Accepted OK"), 0) << "a failed line stops the script";
+}
+
+TEST_F(ScenarioRunnerTest, scenarioMain_runsAScriptFileAndTellsFailureByExitCode)
+{
+    const char* missing[] = {"varida-scenario", "/nonexistent/script.txt"};
+    const char* wrong[] = {"varida-scenario"};
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rt::RunScenarioMain(2, missing, program.main()), 1);
+    EXPECT_EQ(rt::RunScenarioMain(1, wrong, program.main()), 2);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("FAILED: the script"));
+    EXPECT_THAT(errors, HasSubstr("the script \"/nonexistent/script.txt\" cannot be read"));
+    EXPECT_THAT(errors, HasSubstr("usage: varida-scenario SCRIPT"));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// A display backend for runtime tests: keeps the latest snapshot of each window and answers dialogs
+// with a fixed button.
+#pragma once
+
+#include "platform/runtime/Backend.h"
+#include "platform/runtime/Snapshot.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace testing_support {
+
+class RecordingBackend : public rt::Backend {
+public:
+    void run() override
+    {
+        std::unique_lock lock(m_mutex);
+        m_stopped.wait(lock, [this] { return m_quit; });
+    }
+    void quit() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_stopped.notify_all();
+    }
+    void show(std::shared_ptr<const rt::WindowSnapshot> snapshot) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_windows[snapshot->id] = std::move(snapshot);
+    }
+    void remove(rt::WindowId window) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_windows.erase(window);
+    }
+    int showMessage(const rt::MessageRequest& request) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back(request);
+        return answer;
+    }
+    std::string chooseFile(const rt::FileRequest&) override { return {}; }
+    bool printerSetup(rt::WindowId) override { return false; }
+    void showHelp(const std::string&, const std::string&) override {}
+    void editAction(rt::WindowId, int, int) override {}
+    void setProgramIcon(const std::string&) override {}
+
+    std::shared_ptr<const rt::WindowSnapshot> window(rt::WindowId id)
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_windows.find(id);
+        return found == m_windows.end() ? nullptr : found->second;
+    }
+    std::vector<rt::MessageRequest> messages()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_messages;
+    }
+
+    int answer = rt::BUTTON::Ok;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_quit = false;
+    std::map<rt::WindowId, std::shared_ptr<const rt::WindowSnapshot>> m_windows;
+    std::vector<rt::MessageRequest> m_messages;
+};
+
+} // namespace testing_support
