@@ -337,4 +337,44 @@ TEST_F(EventLoopTest, closingTheWindowAsksItsHandlerWhichMayKeepItOpen)
     EXPECT_NE(harness.backend.window(harness.window()), nullptr) << "the window is still open";
 }
 
+TEST_F(EventLoopTest, drawingIsKeptInPixelsUntilErased)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings());
+    auto drawn = harness.onWindowThread([] {
+        const int previous = rt::GetPenColor();
+        rt::SetPenColor(COLOR::Blue);
+        rt::DrawBox(8, 8, 64, 12, COLOR::Yellow);
+        rt::SetProperty(0, PROP::FontColor, std::to_string(COLOR::Gray));
+        rt::DrawTextItem(2, 8, "\xC2\xBB");
+        rt::SetPenColor(previous);
+        return rt::CurrentWindow()->drawing;
+    });
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].kind, rt::DrawItem::Kind::Box);
+    EXPECT_EQ(drawn[0].at, rt::duToPixels({8, 8, 64, 12}));
+    EXPECT_EQ(drawn[0].penColor, COLOR::Blue);
+    EXPECT_EQ(drawn[0].fillColor, COLOR::Yellow);
+    EXPECT_EQ(drawn[1].text, "\xC2\xBB");
+    EXPECT_EQ(drawn[1].fontColor, COLOR::Gray);
+    EXPECT_EQ(harness.backend.window(harness.window())->drawing.size(), 2u) << "the backend sees the drawing";
+    EXPECT_TRUE(harness.onWindowThread([] {
+        rt::EraseDrawing();
+        return rt::CurrentWindow()->drawing.empty();
+    }));
+}
+
+TEST_F(EventLoopTest, resizingAnImmediateWindowReportsSized)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings());
+    harness.onWindowThread([] { rt::SetProperty(0, PROP::Imm, "1"); });
+    harness.takeEvents();
+    rt::Rect outer = harness.backend.window(harness.window())->outer;
+    outer.width += 40;
+    harness.send(rt::PlaceInput{outer, false, false});
+    EXPECT_THAT(harness.takeEvents(), ElementsAre(SeenEvent{EVENT::Sized, 0, 0}));
+    EXPECT_EQ(harness.backend.window(harness.window())->outer.width, outer.width);
+    harness.send(rt::PlaceInput{{outer.x + 5, outer.y, outer.width, outer.height}, false, false});
+    EXPECT_THAT(harness.takeEvents(), IsEmpty()) << "a move is no size change";
+}
+
 } // namespace

@@ -197,6 +197,37 @@ TEST_F(ProcessTest, eventsPostedBetweenTwoThreadsReachTheirWindows)
                 ElementsAre(std::pair(EVENT::OpenWindow, 0), std::pair(1600, 3), std::pair(EVENT::CloseWindow, 0)));
 }
 
+TEST_F(ProcessTest, windowLosingTheFocusToAnotherThreadsWindowIsTold)
+{
+    Watchdog watchdog("losing the focus");
+    std::vector<int> firstEvents;
+    rt::RunProcess(backend, [&] {
+        auto first = rt::NewWindow("test$process", "WINDOW");
+        rt::OpenWindowObject(*first);
+        rt::ActivateWindow(first->id());
+        const int firstThread = first->thread();
+        rt::StartThread([&, firstThread] {
+            auto second = rt::NewWindow("test$process", "WINDOW");
+            rt::OpenWindowObject(*second);
+            rt::SendInput(second->id(), rt::FocusInput{0});
+            // Queued behind the focus input, so it arrives once the focus has moved.
+            rt::PostToThread(second->thread(), rt::PostedEvent{1600, 0, 0});
+            while (second->nextEvent()) {
+                if (rt::CurrentEvent() == 1600) {
+                    rt::PostEvent(EVENT::CloseWindow);
+                }
+            }
+            rt::CloseWindowObject(second);
+            rt::PostEvent(EVENT::CloseWindow, 0, firstThread);
+        });
+        while (first->nextEvent()) {
+            firstEvents.push_back(rt::CurrentEvent());
+        }
+        rt::CloseWindowObject(first);
+    });
+    EXPECT_THAT(firstEvents, ElementsAre(EVENT::OpenWindow, EVENT::LoseFocus, EVENT::CloseWindow));
+}
+
 TEST_F(ProcessTest, postingToAThreadThatDoesNotRunFails)
 {
     Watchdog watchdog("posting to nothing");
