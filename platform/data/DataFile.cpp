@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace rt {
@@ -246,11 +247,21 @@ bool DataFile::create()
         setLastError(code, describe() + " cannot be created: " + message);
         return false;
     };
-    // WAL lets readers go on while one connection writes; the mode stays with the database.
-    if ((rc = connection.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
-        return fail(rc);
+    // WAL lets readers go on while one connection writes; the mode stays with the database. Switching the
+    // journal mode and taking the write lock can meet another creator without SQLite's busy wait, so both
+    // are retried for as long as a lock may be waited for.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMilliseconds);
+    for (;;) {
+        rc = connection.execute("PRAGMA journal_mode = WAL");
+        if (rc == SQLITE_OK) {
+            rc = connection.execute("BEGIN IMMEDIATE");
+        }
+        if (rc == SQLITE_OK || !isBusy(rc) || std::chrono::steady_clock::now() >= giveUp) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if ((rc = connection.execute("BEGIN IMMEDIATE")) != SQLITE_OK) {
+    if (rc != SQLITE_OK) {
         return fail(rc);
     }
     bool exists = false;
@@ -381,11 +392,17 @@ bool DataFile::prepareSchema(bool writable)
     if (writable && (rc = connection_.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
         return refused(rc);
     }
+    // Both answers come from one read transaction, so a create committing meanwhile is seen whole or not at all.
     int version = 0;
     bool exists = false;
-    if (!schemaVersionOf(connection_, version, rc) || !tableExists(connection_, declaration_.label(), exists, rc)) {
+    if ((rc = connection_.execute("BEGIN")) != SQLITE_OK) {
         return refused(rc);
     }
+    if (!schemaVersionOf(connection_, version, rc) || !tableExists(connection_, declaration_.label(), exists, rc)) {
+        connection_.execute("ROLLBACK");
+        return refused(rc);
+    }
+    connection_.execute("COMMIT");
     if (!exists && version == 0) {
         // An empty database, such as one left by a create that never finished, counts as missing, so that
         // creating it again repairs it.

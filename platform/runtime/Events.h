@@ -4,7 +4,14 @@
 namespace EVENT {
 inline constexpr int Accepted = 1;
 inline constexpr int NewSelection = 2;
-inline constexpr int MouseDown = 9;
+// A list was asked to move beyond the rows it holds (keys, wheel or scroll bar at its first or last row),
+// so a list that shows a page of a longer file can read the next page.
+inline constexpr int ScrollUp = 3;
+inline constexpr int ScrollDown = 4;
+inline constexpr int PageUp = 5;
+inline constexpr int PageDown = 6;
+inline constexpr int ScrollTop = 7;
+inline constexpr int ScrollBottom = 8;
 inline constexpr int MouseUp = 10;
 inline constexpr int MouseIn = 11;
 inline constexpr int MouseOut = 12;

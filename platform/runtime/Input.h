@@ -51,13 +51,21 @@ struct PlaceInput {
 
 struct CloseInput {};
 
-// The list was scrolled so that `firstRow` (from 1) is its top row.
+// The mouse wheel turned over the window at a point in client pixels; `steps` above 0 scroll up.
+struct WheelInput {
+    int x = 0;
+    int y = 0;
+    int steps = 0;
+};
+
+// The list's scroll bar was moved so that `firstRow` (from 1) is its top row; a row before the first or
+// after the last asks for rows the list does not hold (EVENT:ScrollUp or EVENT:ScrollDown).
 struct ScrollInput {
     int control = 0;
     int firstRow = 1;
 };
 
-using InputMessage =
-    std::variant<KeyInput, MouseInput, TextInput, ActivateInput, FocusInput, PlaceInput, CloseInput, ScrollInput>;
+using InputMessage = std::variant<KeyInput, MouseInput, TextInput, ActivateInput, FocusInput, PlaceInput, CloseInput,
+                                  ScrollInput, WheelInput>;
 
 } // namespace rt

@@ -78,8 +78,11 @@ Window::Window(WindowKind kind, const WindowDefinition& definition, std::vector<
         nextNumber = std::max(nextNumber, numbered.number + 1);
         addControl(numbered, m_bindings, nextBinding);
     }
+    // Menu separators have no number: they are drawn from the definition and are no controls.
     for (const auto& item : definition.menus) {
-        addControl(item, m_bindings, nextBinding);
+        if (item.number != 0) {
+            addControl(item, m_bindings, nextBinding);
+        }
     }
     for (const auto& item : definition.toolbar) {
         addControl(item, m_bindings, nextBinding);

@@ -74,7 +74,8 @@ struct WindowDefinition {
     bool centered = false;
     bool noFrame = false; // a window without caption and border
     std::vector<StatusZone> statusZones;
-    std::vector<ControlDefinition> menus;   // MENU and MenuItemKind controls; `parent` nests them
+    // MENU and MenuItemKind controls; `parent` nests them; an item numbered 0 is a separator line.
+    std::vector<ControlDefinition> menus;
     std::vector<ControlDefinition> toolbar; // the TOOLBAR control and what lies on it
     std::vector<ControlDefinition> controls;
 };

@@ -68,8 +68,12 @@ void WindowInput::handle(const InputMessage& input, bool active)
                 m_window.post(EVENT::CloseWindow);
             } else if constexpr (std::is_same_v<T, ScrollInput>) {
                 if (Control* control = m_window.control(message.control); control && control->list) {
-                    control->list->scrollTo(*control, message.firstRow);
-                    m_window.markChanged();
+                    scrollList(*control, message.firstRow);
+                }
+            } else if constexpr (std::is_same_v<T, WheelInput>) {
+                const int number = controlAt(message.x, message.y);
+                if (Control* control = m_window.control(number); control && control->list && control->isList()) {
+                    scrollList(*control, control->list->firstRow(*control) - 3 * message.steps);
                 }
             }
         },
@@ -198,10 +202,7 @@ void WindowInput::keyAction(int keyCode)
             m_window.post(EVENT::Accepted, focused->number(), keyCode);
             return;
         }
-        if (focused->list->handleKey(*focused, keyCode)) {
-            m_window.post(EVENT::NewSelection, focused->number(), keyCode);
-            m_window.markChanged();
-        }
+        listKey(*focused, keyCode);
         return;
     }
     if (focused != nullptr && base == KEY::Space && modifiers == 0) {
@@ -229,6 +230,58 @@ void WindowInput::keyAction(int keyCode)
             accept(*control, keyCode);
             return;
         }
+    }
+}
+
+void WindowInput::listKey(Control& list, int keyCode)
+{
+    ListState& state = *list.list;
+    const int count = state.rowCount(list);
+    const int before = state.selected(list);
+    const int page = state.visibleRows(list);
+    if (state.handleKey(list, keyCode)) {
+        m_window.post(EVENT::NewSelection, list.number(), keyCode);
+        m_window.markChanged();
+    }
+    // Moves beyond the rows the list holds are told to the program, which may hold more.
+    int beyond = 0;
+    switch (KEY::base(keyCode)) {
+    case KEY::Up:
+        beyond = before <= 1 ? EVENT::ScrollUp : 0;
+        break;
+    case KEY::Down:
+        beyond = before >= count ? EVENT::ScrollDown : 0;
+        break;
+    case KEY::PageUp:
+        beyond = before - page < 1 ? EVENT::PageUp : 0;
+        break;
+    case KEY::PageDown:
+        beyond = before + page > count ? EVENT::PageDown : 0;
+        break;
+    case KEY::Home:
+        beyond = EVENT::ScrollTop;
+        break;
+    case KEY::End:
+        beyond = EVENT::ScrollBottom;
+        break;
+    default:
+        break;
+    }
+    if (beyond != 0) {
+        m_window.post(beyond, list.number(), keyCode);
+    }
+}
+
+void WindowInput::scrollList(Control& list, int firstRow)
+{
+    ListState& state = *list.list;
+    const int lastTop = std::max(1, state.rowCount(list) - state.visibleRows(list) + 1);
+    state.scrollTo(list, std::clamp(firstRow, 1, lastTop));
+    m_window.markChanged();
+    if (firstRow < 1) {
+        m_window.post(EVENT::ScrollUp, list.number());
+    } else if (firstRow > lastTop) {
+        m_window.post(EVENT::ScrollDown, list.number());
     }
 }
 

@@ -38,6 +38,8 @@ private:
     void withAlerts(int control, int keyCode, std::function<void()> normal);
 
     void replayBacklog();
+    void listKey(Control& list, int keyCode);
+    void scrollList(Control& list, int firstRow);
     void keyAction(int keyCode);
     void press(int control, int keyCode);
     void release(int control, int keyCode);

@@ -47,7 +47,16 @@ public:
     bool printerSetup(rt::WindowId) override { return false; }
     void showHelp(const std::string&, const std::string&) override {}
     void editAction(rt::WindowId, int, int) override {}
-    void setProgramIcon(const std::string&) override {}
+    void setProgramIcon(const std::string& icon) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_icon = icon;
+    }
+    std::string programIcon()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_icon;
+    }
 
     std::shared_ptr<const rt::WindowSnapshot> window(rt::WindowId id)
     {
@@ -69,6 +78,7 @@ private:
     bool m_quit = false;
     std::map<rt::WindowId, std::shared_ptr<const rt::WindowSnapshot>> m_windows;
     std::vector<rt::MessageRequest> m_messages;
+    std::string m_icon;
 };
 
 } // namespace testing_support

@@ -1,0 +1,23 @@
+// Small builders that keep the window definitions readable.
+#pragma once
+
+#include "platform/runtime/WindowDefinition.h"
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+inline rt::ControlDefinition Item(int number, std::string label, rt::ControlType type, std::string text = {},
+                                  std::optional<rt::Rect> at = std::nullopt)
+{
+    rt::ControlDefinition control;
+    control.number = number;
+    control.label = std::move(label);
+    control.type = type;
+    control.text = std::move(text);
+    control.at = at;
+    return control;
+}
+
+} // namespace app

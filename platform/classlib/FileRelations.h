@@ -1,0 +1,45 @@
+// The class library's relation object of a file: opens and closes it with its related files and runs
+// every change and delete inside a transaction when use-logout is set.
+#pragma once
+
+#include "FileAccess.h"
+
+#include <string_view>
+#include <vector>
+
+namespace cl {
+
+class FileRelations {
+public:
+    virtual ~FileRelations() = default;
+
+    void Setup(FileAccess& me, int useLogout);
+    virtual void Teardown();
+
+    int OpenFiles(); // 0 on success
+    void CloseFiles();
+
+    // Asks "Confirm Delete" / "Are you sure you want to delete the highlighted record?" when `ask` is
+    // set, then deletes the current record (in a transaction with USELOGOUT). 0 when deleted, 1 when the
+    // user said No, otherwise the error code.
+    int DeleteRecord(bool ask);
+    // Changes the current record from the buffers (in a transaction with USELOGOUT). 0 on success.
+    int Update();
+    // Removes the record that priming an insert added. 0 on success, and when there is none (nothing was
+    // primed, or the insert finished it, or someone removed it already).
+    int CancelAutoIncrement();
+    // Sends "QUICKSCAN=on" or "QUICKSCAN=off" to the driver (and to the related files with `cascade`).
+    void SwitchQuickScan(bool on, bool cascade);
+
+    FileAccess* ME = nullptr;
+    std::vector<FileRelations*> RELATIONS;
+    int USELOGOUT = 0;
+    int LOGOUTTIMEOUT = 2; // seconds a transaction may wait to begin
+
+private:
+    FileAccess& access(std::string_view operation) const;
+    // Runs one change of ME, inside a transaction with USELOGOUT; its failure is reported after the roll-back.
+    int runChange(int (FileAccess::*change)());
+};
+
+} // namespace cl
