@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include "ListState.h"
+#include "Text.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ std::string Control::screenText() const
         if (edited || !variable.valid()) {
             return editText;
         }
-        return picture.show(variable.text());
+        return CLIP(picture.show(variable.text()));
     }
     if (m_type == ControlType::STRSTRING) {
         return picture.show(variable.text());
@@ -83,7 +84,8 @@ void Control::showVariable()
         return;
     }
     if (isEditable(m_type)) {
-        editText = picture.show(variable.text());
+        // A fixed text's blank fill is no part of what the user edits.
+        editText = CLIP(picture.show(variable.text()));
         edited = false;
     } else if (m_type == ControlType::CHECK) {
         checked = variable.integer() != 0 ? 1 : 0;

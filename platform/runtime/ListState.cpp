@@ -69,10 +69,13 @@ std::span<std::byte> entryBytes(const Queue& queue, int row)
     return {const_cast<std::byte*>(record.data()), record.size()};
 }
 
-// Trailing blanks of a fixed-width field carry no meaning and would push right-justified cells aside.
+// Trailing blanks of a fixed-width field carry no meaning and would push right-justified cells aside; a
+// text shown from a memo ends at its zero fill.
 std::string fieldText(const FieldRef& field)
 {
-    return CLIP(field.text());
+    std::string text = field.text();
+    text.resize(std::min(text.size(), text.find('\0')));
+    return CLIP(text);
 }
 
 } // namespace

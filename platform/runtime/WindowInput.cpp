@@ -157,10 +157,14 @@ void WindowInput::tab(bool backwards)
 void WindowInput::withAlerts(int control, int keyCode, std::function<void()> normal)
 {
     const Control* target = m_window.control(control);
-    const bool alert = (target != nullptr && target->hasAlert(keyCode)) || m_window.hasAlert(keyCode);
-    if (!alert) {
+    const bool controlAlert = target != nullptr && target->hasAlert(keyCode);
+    if (!controlAlert && !m_window.hasAlert(keyCode)) {
         normal();
         return;
+    }
+    // A key registered on the window raises window events (control 0), wherever the mouse or focus is.
+    if (!controlAlert) {
+        control = 0;
     }
     m_alertPending = true;
     EventRecord preAlert{EVENT::PreAlert, control, keyCode, m_window.mouseX, m_window.mouseY};

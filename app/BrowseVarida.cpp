@@ -1,0 +1,279 @@
+// The item browse: every item in ascending number, narrowed by the search, with insert, change, delete
+// and print through the item form and the report.
+#include "BrowseQueue.h"
+#include "FocusHighlighter.h"
+#include "ItemFiles.h"
+#include "Procedures.h"
+#include "ProgramModule.h"
+#include "SearchFilter.h"
+#include "platform/classlib/RecordBrowser.h"
+#include "platform/classlib/StepScale.h"
+#include "platform/classlib/ToolbarRouter.h"
+#include "platform/classlib/WindowController.h"
+#include "platform/data/View.h"
+#include "platform/runtime/EventFunctions.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/Properties.h"
+#include "platform/runtime/Queue.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/WindowFunctions.h"
+
+namespace app {
+
+namespace {
+
+enum BrowseControls {
+    List = 1,
+    InsertButton = 2,
+    ChangeButton = 3,
+    DeleteButton = 4,
+    PrintButton = 5,
+    CloseButton = 8,
+    SearchButton = 13,
+    ResetButton = 14,
+};
+
+enum Procedure { UpdateProcedure = 1, ReportProcedure = 2 };
+
+// The locals of one run.
+struct BrowseLocals {
+    rt::CString<255> SearchString;
+    std::uint8_t LeadSpace = 0;
+    std::uint8_t AddSpace = 0;
+    std::uint8_t SearchMemos = 0;
+    std::uint8_t LastSortOrder = 0;
+    std::unique_ptr<rt::Queue> BrowseQueue = rt::NewQueue(BrowseQueueLayout());
+    FocusHighlighter highlighter;
+
+    std::vector<rt::Binding> bindings()
+    {
+        return {BrowseQueue.get(),
+                rt::FieldRef(rt::FieldType::CString, std::as_writable_bytes(std::span(SearchString.bytes))),
+                rt::FieldRef(rt::FieldType::Byte, std::as_writable_bytes(std::span(&LeadSpace, 1))),
+                rt::FieldRef(rt::FieldType::Byte, std::as_writable_bytes(std::span(&AddSpace, 1))),
+                rt::FieldRef(rt::FieldType::Byte, std::as_writable_bytes(std::span(&SearchMemos, 1)))};
+    }
+};
+
+rt::View& browseView()
+{
+    ThreadData& data = Thread();
+    if (!data.BrowseView) {
+        data.BrowseView = std::make_unique<rt::View>(
+            Varida(), std::vector<int>{ZOR::ID, ZOR::SUBJECT, ZOR::ITEMFILENAME, ZOR::KEYWORDS, ZOR::ITEM});
+    }
+    return *data.BrowseView;
+}
+
+class ItemBrowse : public cl::RecordBrowser {
+public:
+    explicit ItemBrowse(BrowseLocals& locals) : m_locals(locals) {}
+
+    int FilterRecord() override
+    {
+        if (const int result = cl::RecordBrowser::FilterRecord(); result != 0) {
+            return result;
+        }
+        const SearchSettings search{m_locals.SearchString.view(), m_locals.LeadSpace != 0, m_locals.AddSpace != 0,
+                                    m_locals.SearchMemos != 0};
+        return FilterItem(search, ItemRecordBuffer(), ItemMemoBuffer());
+    }
+
+    void FillRow() override
+    {
+        cl::RecordBrowser::FillRow();
+        Q->bufferAs<BrowseRow>().ITEM_TIP = "";
+    }
+
+    int SwitchOrder(int order, bool force) override
+    {
+        const bool changed = order != m_locals.LastSortOrder;
+        if (changed) {
+            RestoreSavedOrder();
+        }
+        const int result = cl::RecordBrowser::SwitchOrder(order, force);
+        m_locals.LastSortOrder = static_cast<std::uint8_t>(order);
+        return result;
+    }
+
+    rt::Queue* Q = nullptr;
+
+private:
+    BrowseLocals& m_locals;
+};
+
+class BrowseWindow : public cl::WindowController {
+public:
+    BrowseWindow(rt::Window& window, BrowseLocals& locals) : m_window(window), m_locals(locals), m_browse(locals) {}
+
+    int Setup() override
+    {
+        ThreadData& data = Thread();
+        data.ThreadErrors->TrackProcedure("BrowseVarida");
+        REQUEST = data.RequestToCallee;
+        const int result = cl::WindowController::Setup();
+        if (result != 0) {
+            return result;
+        }
+        FIRSTFIELD = List;
+        VCRREQUEST = &data.NavigationRequest;
+        ERRORS = data.ThreadErrors.get();
+        data.RequestToCallee = 0;
+        data.ResponseFromCallee = 0;
+        AttachToolbar(m_toolbar);
+        AddButtonAction(CloseButton, 2);
+        data.ItemFileRelationsRef->OpenFiles();
+        FILESOPENED = 1;
+        m_locals.SearchString = "";
+        rt::Queue& queue = *m_locals.BrowseQueue;
+        m_browse.Setup(List, queue.QueueFieldReference(BrowseField::VIEWPOSITION), browseView(), queue,
+                       *data.ItemFileRelationsRef, *this);
+        m_browse.INSERTCONTROL = InsertButton;
+        m_browse.CHANGECONTROL = ChangeButton;
+        m_browse.DELETECONTROL = DeleteButton;
+        rt::OpenWindowObject(m_window);
+        WINDOW = &m_window;
+        OPENED = 1;
+        DefineListStyles();
+        rt::SetProperty(0, PROP::Timer, "8");
+        m_browse.Q = &queue;
+        m_step.Setup(cl::StepScale::KeyOrder);
+        m_browse.AddKeyOrder(m_step, ZOR::IDKEY);
+        m_browse.AddOrderTerms("+ZOR:ID");
+        rt::DataFile& file = Varida();
+        m_browse.MapLongField(file.field(ZOR::ID), queue.QueueFieldReference(BrowseField::ID));
+        m_browse.MapField(file.field(ZOR::SUBJECT), queue.QueueFieldReference(BrowseField::SUBJECT));
+        m_browse.MapField(file.field(ZOR::ITEMFILENAME), queue.QueueFieldReference(BrowseField::ITEMFILENAME));
+        m_browse.MapStringField(file.field(ZOR::KEYWORDS), queue.QueueFieldReference(BrowseField::KEYWORDS));
+        m_browse.MapStringField(file.field(ZOR::ITEM), queue.QueueFieldReference(BrowseField::ITEM));
+        GlobalSettings().RestoreWindow("BrowseVarida", m_window);
+        m_browse.ASKPROCEDURE = UpdateProcedure;
+        m_browse.PRINTPROCEDURE = ReportProcedure;
+        m_browse.PRINTCONTROL = PrintButton;
+        RegisterAlerts();
+        return result;
+    }
+
+    int Teardown() override
+    {
+        if (const int result = cl::WindowController::Teardown(); result != 0) {
+            return result;
+        }
+        if (FILESOPENED != 0) {
+            Thread().ItemFileRelationsRef->CloseFiles();
+        }
+        if (OPENED != 0) {
+            GlobalSettings().SaveWindow("BrowseVarida", m_window);
+        }
+        Thread().ThreadErrors->TrackProcedure({}, true);
+        return 0;
+    }
+
+    int CallProcedure(int procedure, int request) override
+    {
+        cl::WindowController::CallProcedure(procedure, request);
+        ThreadData& data = Thread();
+        data.RequestToCallee = static_cast<std::uint8_t>(request);
+        if (const auto callee = Callee(procedure)) {
+            callee();
+        } else {
+            // The procedure is not part of this build: nothing was done, so an item primed for it goes again.
+            if (request == cl::Request::Insert) {
+                data.ItemFileRelationsRef->CancelAutoIncrement();
+            }
+            data.RequestToCallee = 0;
+            data.ResponseFromCallee = 2;
+        }
+        return data.ResponseFromCallee;
+    }
+
+    int OnAccepted() override
+    {
+        const int result = cl::WindowController::OnAccepted();
+        switch (rt::AcceptedControl()) {
+        case SearchButton:
+            SyncFromControls();
+            if (!rt::textEquals(m_locals.SearchString.view(), "")) {
+                Refresh(true);
+            }
+            break;
+        case ResetButton:
+            SyncFromControls();
+            m_locals.SearchString = "";
+            m_locals.AddSpace = 0;
+            m_locals.LeadSpace = 0;
+            Refresh(true);
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+
+    int OnSelected() override
+    {
+        m_locals.highlighter.OnSelected();
+        return cl::WindowController::OnSelected();
+    }
+
+    cl::RecordBrowser& browse() { return m_browse; }
+
+    // The procedures the browse calls, by number; empty while one is not part of the program.
+    static std::function<void()> Callee(int procedure);
+
+private:
+    void DefineListStyles()
+    {
+        rt::SetProperty(List, PROP::StyleFont, 1, "MS Sans Serif");
+        rt::SetProperty(List, PROP::StyleFontSize, 1, "10");
+        rt::SetProperty(List, PROP::StyleFontStyle, 1, "700");
+        for (int property :
+             {PROP::StyleTextColor, PROP::StyleBackColor, PROP::StyleSelectedTextColor, PROP::StyleSelectedBackColor}) {
+            rt::SetProperty(List, property, 1, "-1");
+        }
+    }
+
+    rt::Window& m_window;
+    BrowseLocals& m_locals;
+    ItemBrowse m_browse;
+    cl::ToolbarRouter m_toolbar;
+    cl::StepScale m_step;
+};
+
+std::function<void()> BrowseWindow::Callee(int)
+{
+    return {};
+}
+
+} // namespace
+
+void BrowseVarida()
+{
+    Thread().BrowseViewUsed = 1;
+    BrowseLocals locals;
+    std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida002", "QUICKWINDOW", locals.bindings());
+    {
+        BrowseWindow controller(*window, locals);
+        Thread().ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
+        controller.browse().Destroy();
+    }
+    rt::CloseWindowObject(window);
+    locals.BrowseQueue->ReleaseQueueStorage();
+}
+
+void RegisterProcedureModules()
+{
+    rt::ModuleHooks browse;
+    browse.name = "browse";
+    browse.priority = 5;
+    browse.threadEnd = [] {
+        ThreadData& data = Thread();
+        if (data.BrowseViewUsed != 0) {
+            data.BrowseView.reset();
+        }
+    };
+    rt::RegisterModule(std::move(browse));
+}
+
+} // namespace app

@@ -1,0 +1,168 @@
+// The program as a user drives it on the headless backend: the frame with its browse, the search, a
+// second browse, the About window, and the places kept in the settings file.
+#include "AppTestFolder.h"
+#include "app/ItemFiles.h"
+#include "app/Procedures.h"
+#include "app/ProgramModule.h"
+#include "app/WindowResources.h"
+#include "platform/headless/ScenarioRunner.h"
+#include "platform/runtime/Process.h"
+#include "platform/settings/ProfileValues.h"
+#include "tests/support/RecordingBackend.h"
+#include "tests/support/Watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Seed {
+    const char* keywords;
+    const char* subject;
+    const char* fileName;
+    const char* body;
+};
+
+class BrowseVaridaTest : public app_testing::AppTestFolder {
+protected:
+    void SetUp() override
+    {
+        AppTestFolder::SetUp();
+        rt::ResetModules();
+        app::AddWindowResources();
+        app::RegisterProgramModule();
+        app::RegisterProcedureModules();
+    }
+    void TearDown() override
+    {
+        rt::ResetModules();
+        AppTestFolder::TearDown();
+    }
+
+    // Adds items through the program's own file objects, numbered 1, 2, ...
+    static void seed(const std::vector<Seed>& items)
+    {
+        testing_support::RecordingBackend backend;
+        testing_support::Watchdog watchdog("seeding items");
+        rt::RunProcess(backend, [&] {
+            app::ThreadData& data = app::Thread();
+            data.ItemFileRelationsRef->OpenFiles();
+            for (const Seed& seedItem : items) {
+                ASSERT_EQ(data.ItemFileAccessRef->PrimeAutoInc(), 0);
+                app::ItemRecord& record = app::ItemRecordBuffer();
+                record.KEYWORDS = seedItem.keywords;
+                record.SUBJECT = seedItem.subject;
+                record.ITEMFILENAME = seedItem.fileName;
+                std::memcpy(app::ItemMemoBuffer().data(), seedItem.body, std::strlen(seedItem.body));
+                ASSERT_EQ(data.ItemFileRelationsRef->Update(), 0);
+            }
+            data.ItemFileRelationsRef->CloseFiles();
+        });
+    }
+
+    static void expectPasses(std::string_view script)
+    {
+        testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
+        rt::ScenarioRunner runner(app::ProgramMain);
+        const rt::ScenarioResult result = runner.run(script);
+        EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+    }
+};
+
+TEST_F(BrowseVaridaTest, frameOpensWithABrowseListingEveryItemInNumberOrder)
+{
+    seed({{"apple pie", "Recipes", "/tmp/a.txt", "sweet"}, {"Cat food", "Pets", "", ""}, {"zebra", "Zoo", "", ""}});
+    expectPasses(R"(
+expect-window "Varida 1.0"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 3
+expect-row ?BROWSE:1 1 "1 | Recipes | /tmp/a.txt | apple pie | sweet"
+expect-row ?BROWSE:1 3 "3 | Zoo |  | zebra | "
+expect-state ?BROWSE:1 focused
+)");
+}
+
+TEST_F(BrowseVaridaTest, searchNarrowsTheListAndResetShowsEveryItemAgain)
+{
+    seed({{"the catalogue", "One", "", ""},
+          {"concatenate", "Two", "", "a cat inside"},
+          {"tomcat and dog", "Three", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+type ?LOC:SEARCHSTRING "CAT"
+click ?LOC:LEADSPACE
+click ?BSSEARCH
+expect-rows ?BROWSE:1 1
+expect-row ?BROWSE:1 1 "1 | One |  | the catalogue | "
+click ?LOC:SEARCHMEMOS
+click ?BSSEARCH
+expect-rows ?BROWSE:1 2
+click ?BSRESET
+expect-rows ?BROWSE:1 3
+expect-text ?LOC:SEARCHSTRING ""
+expect-state ?LOC:LEADSPACE unchecked
+expect-state ?LOC:SEARCHMEMOS checked
+)");
+}
+
+TEST_F(BrowseVaridaTest, searchForALetterDoesNotMatchItemNumbers)
+{
+    std::vector<Seed> items(70, Seed{"xyz", "", "", ""});
+    seed(items);
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+type ?LOC:SEARCHSTRING "a"
+click ?BSSEARCH
+expect-rows ?BROWSE:1 0
+)");
+}
+
+TEST_F(BrowseVaridaTest, twoBrowsesSearchIndependently)
+{
+    seed({{"alpha", "A", "", ""}, {"beta", "B", "", ""}});
+    expectPasses(R"(
+menu "File|Browse Knowledge Base"
+type ?LOC:SEARCHSTRING "beta"
+click ?BSSEARCH
+expect-rows ?BROWSE:1 1
+close-window "Browse KnowledgeBase Items"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 2
+)");
+}
+
+TEST_F(BrowseVaridaTest, withoutASelectedItemChangeDeleteAndPrintDoNothing)
+{
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 0
+click ?CHANGE:2
+click ?DELETE:2
+click ?PRINT
+expect-rows ?BROWSE:1 0
+)");
+}
+
+TEST_F(BrowseVaridaTest, aboutWindowClosesOnAClick)
+{
+    expectPasses(R"(
+menu "About|About Varida"
+expect-text ?STRING2 "Varida"
+click ?STRING3
+expect-no-window ""
+)");
+}
+
+TEST_F(BrowseVaridaTest, windowPlacesAreKeptInTheSettingsFile)
+{
+    expectPasses(R"(
+move-window "Browse KnowledgeBase Items" 30 20
+)");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "Maximize", "?", "varida.INI"), "No");
+    EXPECT_EQ(rt::GETINI("BrowseVarida", "XPos", "?", "varida.INI"), "20");
+    EXPECT_NE(rt::GETINI("BrowseVarida", "Width", "?", "varida.INI"), "?");
+    EXPECT_EQ(rt::GETINI("Main", "Maximize", "?", "varida.INI"), "No");
+}
+
+} // namespace

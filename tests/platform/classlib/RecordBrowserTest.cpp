@@ -1,0 +1,315 @@
+// The browse controller driven as a person drives a list of many records: keys, wheel and scroll bar over
+// thousands of items with one page in memory, the record filter, temporary orders, and the list's buttons.
+#include "ControllerFixture.h"
+#include "platform/runtime/EventFunctions.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Input.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/Properties.h"
+#include "platform/runtime/WindowFunctions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace controller_test {
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// More than a page but far less than the file: what "one page in memory" allows.
+constexpr std::int64_t mostRowsInMemory = 2 * ShownRows;
+
+class RecordBrowserTest : public ControllerTest {
+protected:
+    // The shown rows are consecutive items, the selection among them.
+    void expectConsecutive(int first, const std::string& step)
+    {
+        const std::vector<int> ids = shownIds();
+        std::vector<int> wanted(ids.size());
+        std::iota(wanted.begin(), wanted.end(), first);
+        EXPECT_EQ(ids, wanted) << step << ": " << describeList();
+    }
+
+    void wheel(int steps)
+    {
+        const auto window = browseWindow();
+        const rt::Rect at = listControl().rect;
+        rt::SendInput(window->id, rt::WheelInput{at.x + at.width / 2, at.y + at.height / 2, steps});
+        simulator().waitUntilIdle("the wheel");
+    }
+
+    void scrollBar(int firstRow)
+    {
+        rt::SendInput(browseWindow()->id, rt::ScrollInput{LIST, firstRow});
+        simulator().waitUntilIdle("the scroll bar");
+    }
+};
+
+TEST_F(RecordBrowserTest, keys_moveTheSelectionThroughThousandsOfItemsWithOnePageInMemory)
+{
+    start(3000);
+    ASSERT_EQ(selectedId(), 1) << describeList();
+    ASSERT_EQ(list().rows.size(), static_cast<std::size_t>(ShownRows)) << describeList();
+
+    struct Step {
+        const char* key;
+        int times;
+        int selected;
+    };
+    const Step steps[] = {
+        {"Down", 25, 26},  {"PageDown", 1, 36}, {"PageDown", 1, 46}, {"Up", 3, 43},         {"PageUp", 1, 33},
+        {"PageUp", 1, 23}, {"End", 1, 3000},    {"Up", 12, 2988},    {"PageDown", 1, 2998}, {"PageDown", 1, 3000},
+        {"Down", 1, 3000}, {"Home", 1, 1},      {"Up", 1, 1},        {"PageUp", 1, 1},      {"PageDown", 1, 11},
+    };
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.times; ++i) {
+            simulator().key(step.key);
+        }
+        const std::string what = std::string(step.key) + " x" + std::to_string(step.times);
+        EXPECT_EQ(selectedId(), step.selected) << what << ": " << describeList();
+        const std::vector<int> ids = shownIds();
+        ASSERT_FALSE(ids.empty()) << what;
+        expectConsecutive(ids.front(), what);
+        EXPECT_LE(list().rowCount, mostRowsInMemory) << what;
+    }
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, wheelAndScrollBar_moveTheRowsPastThePageAndKeepTheSelectionShown)
+{
+    start(3000);
+    int top = shownIds().front();
+    for (int notch = 0; notch < 20; ++notch) {
+        wheel(-1);
+        const int now = shownIds().front();
+        EXPECT_GE(now, top + 3) << "wheel down " << notch << ": " << describeList();
+        top = now;
+        expectConsecutive(top, "wheel down");
+        EXPECT_NE(selectedId(), 0) << "the selection left the shown rows: " << describeList();
+    }
+    for (int notch = 0; notch < 5; ++notch) {
+        wheel(1);
+        const int now = shownIds().front();
+        EXPECT_LE(now, top - 3) << "wheel up " << notch << ": " << describeList();
+        top = now;
+        expectConsecutive(top, "wheel up");
+    }
+    scrollBar(list().rowCount + 5);
+    EXPECT_GT(shownIds().front(), top) << "the scroll bar below the page: " << describeList();
+    top = shownIds().front();
+    scrollBar(0);
+    EXPECT_LT(shownIds().front(), top) << "the scroll bar above the page: " << describeList();
+    expectConsecutive(shownIds().front(), "scroll bar");
+
+    for (int notch = 0; notch < 30; ++notch) {
+        wheel(3);
+    }
+    EXPECT_EQ(shownIds().front(), 1) << "the wheel stops at the first item: " << describeList();
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, listMadeTaller_readsTheRowsItNowShows)
+{
+    start(100);
+    simulator().key("PageDown");
+    const int selected = selectedId();
+    ASSERT_EQ(list().rows.size(), static_cast<std::size_t>(ShownRows));
+
+    // As a resizer does: the list grows, then the window reports its new size.
+    rt::PostToThread(browseWindow()->thread, rt::ThreadCall{[] {
+                         rt::SetProperty(LIST, PROP::Height, "211");
+                         rt::PostEvent(EVENT::Sized);
+                     }});
+    simulator().waitUntilIdle("making the list taller");
+    EXPECT_GE(list().rows.size(), static_cast<std::size_t>(2 * ShownRows)) << describeList();
+    EXPECT_EQ(selectedId(), selected);
+    expectConsecutive(shownIds().front(), "taller list");
+}
+
+TEST_F(RecordBrowserTest, itemsWithFullBodies_stillHoldOnlyAPage)
+{
+    Setting setting;
+    setting.path = path();
+    addItems(setting.path, 400, 1); // every item's 64,000-byte body is full
+    program = std::make_unique<ControllerProgram>(setting);
+    process = std::make_unique<rt::HeadlessProcess>(program->main());
+    useBrowse();
+
+    simulator().key("End");
+    EXPECT_EQ(selectedId(), 400);
+    for (int i = 0; i < 3; ++i) {
+        simulator().key("PageUp");
+    }
+    EXPECT_EQ(selectedId(), 370) << describeList();
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+struct FilterCase {
+    const char* name;
+    std::function<int(const data_test::ItemRecord&)> filter;
+    std::vector<int> firstShown;
+    int last;
+};
+
+class RecordBrowserFilterTest : public RecordBrowserTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(RecordBrowserFilterTest, filter_decidesWhichItemsTheListReachesInEveryDirection)
+{
+    Setting setting;
+    setting.filter = GetParam().filter;
+    start(100, setting);
+    const std::vector<int> shown = shownIds();
+    ASSERT_GE(shown.size(), 3u) << describeList();
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 3), GetParam().firstShown) << describeList();
+
+    simulator().key("End");
+    EXPECT_EQ(selectedId(), GetParam().last) << describeList();
+    simulator().key("Down");
+    EXPECT_EQ(selectedId(), GetParam().last) << "nothing lies beyond the last item: " << describeList();
+    for (int i = 0; i < 12; ++i) {
+        simulator().key("Up");
+    }
+    simulator().key("Home");
+    EXPECT_EQ(selectedId(), GetParam().firstShown.front()) << describeList();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, RecordBrowserFilterTest,
+    testing::Values(
+        FilterCase{
+            "skipping", [](const data_test::ItemRecord& item) { return item.id % 3 == 0 ? 0 : 2; }, {3, 6, 9}, 99},
+        FilterCase{
+            "endingTheRead", [](const data_test::ItemRecord& item) { return item.id > 25 ? 1 : 0; }, {1, 2, 3}, 25}),
+    [](const testing::TestParamInfo<FilterCase>& param) { return param.param.name; });
+
+TEST_F(RecordBrowserTest, temporaryOrder_sortsTheListAndRestoringBringsTheKeyOrderBack)
+{
+    Setting setting;
+    setting.sortText = "-ZOR:SUBJECT" + std::string(5000, ' ');
+    start(60, setting);
+    clickId(4);
+
+    simulator().click("?SORT");
+    EXPECT_EQ(selectedId(), 4) << "the selected item stays selected in the new order: " << describeList();
+    simulator().key("Home");
+    std::vector<int> shown = shownIds();
+    shown.resize(3);
+    EXPECT_THAT(shown, ElementsAre(60, 59, 58));
+    simulator().key("End");
+    EXPECT_EQ(selectedId(), 1);
+
+    simulator().click("?RESTORE");
+    EXPECT_EQ(selectedId(), 1) << describeList();
+    simulator().key("Home");
+    shown = shownIds();
+    shown.resize(3);
+    EXPECT_THAT(shown, ElementsAre(1, 2, 3));
+}
+
+TEST_F(RecordBrowserTest, temporaryOrderNamingNoFieldOfTheView_changesNothingAndReportsNothing)
+{
+    Setting setting;
+    setting.sortText = "+ZOR:NOSUCHFIELD";
+    start(30, setting);
+    simulator().key("PageDown");
+    const std::vector<int> before = shownIds();
+    const int selected = selectedId();
+
+    simulator().click("?SORT");
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(selectedId(), selected);
+    simulator().click("?RESTORE");
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(backend().dialogCount(), 0u);
+}
+
+TEST_F(RecordBrowserTest, withoutASelectedRow_changeDeletePrintAndTheirKeysDoNothing)
+{
+    start(0);
+    ASSERT_EQ(list().rowCount, 0);
+    simulator().click("?CHANGE");
+    simulator().click("?DELETE");
+    simulator().click("?PRINT");
+    simulator().key("Delete");
+    simulator().doubleClick("?LIST");
+    EXPECT_THAT(program->calls(), IsEmpty());
+    EXPECT_EQ(backend().dialogCount(), 0u);
+    EXPECT_EQ(program->lastFormShown(), 0);
+
+    // Insert needs no selected row; the new item is shown selected.
+    simulator().key("Insert");
+    simulator().useWindow(InsertCaption);
+    simulator().type("?SUBJECT", "First item");
+    simulator().click("?OK");
+    useBrowse();
+    EXPECT_THAT(program->calls(), ElementsAre("1/1 -> 1"));
+    EXPECT_EQ(selectedId(), 1) << describeList();
+    EXPECT_EQ(selectedCells().at(1), "First item");
+}
+
+TEST_F(RecordBrowserTest, print_readsTheSelectedItemAndCallsThePrintProcedure)
+{
+    start(40);
+    simulator().key("PageDown");
+    simulator().key("PageDown");
+    clickId(17);
+    simulator().click("?PRINT");
+    EXPECT_THAT(program->printed(), ElementsAre(17));
+    EXPECT_THAT(program->calls(), ElementsAre("2/5 -> 1"));
+    EXPECT_EQ(selectedId(), 17);
+}
+
+TEST_F(RecordBrowserTest, insertFarFromThePageShown_showsTheNewItemSelected)
+{
+    start(3000);
+    simulator().click("?INSERT");
+    simulator().useWindow(InsertCaption);
+    simulator().type("?SUBJECT", "Newest");
+    simulator().click("?OK");
+    useBrowse();
+    EXPECT_EQ(selectedId(), 3001) << describeList();
+    EXPECT_EQ(selectedCells().at(1), "Newest");
+    simulator().key("Up");
+    EXPECT_EQ(selectedId(), 3000) << "the page around the new item reads on: " << describeList();
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, changeThatMovesTheItemInTheOrder_showsItSelectedAtItsNewPlace)
+{
+    start(30);
+    simulator().click("?SORT"); // by subject, descending: item 30 first
+    simulator().key("Home");
+    ASSERT_EQ(selectedId(), 30) << describeList();
+
+    simulator().doubleClickCell("?LIST", 1, 2);
+    simulator().useWindow(ChangeCaption);
+    simulator().replace("?SUBJECT", "AAA moved to the end");
+    simulator().click("?OK");
+    useBrowse();
+    EXPECT_EQ(selectedId(), 30) << describeList();
+    EXPECT_EQ(selectedCells().at(1), "AAA moved to the end");
+    simulator().key("Down");
+    EXPECT_EQ(selectedId(), 30) << "it is the last item now: " << describeList();
+}
+
+TEST_F(RecordBrowserTest, toolbarButton_becomesTheThreadsNavigationRequest)
+{
+    start(5);
+    simulator().click("?CHANGE"); // an ordinary button is no toolbar request
+    simulator().useWindow(ChangeCaption);
+    simulator().click("?CANCEL");
+    useBrowse();
+    EXPECT_EQ(program->navigation(), 0);
+    // Toolbar buttons are pressed through the backend's toolbar, not the window's client area.
+    rt::SendInput(browseWindow()->id, rt::ActivateInput{-21, 0});
+    simulator().waitUntilIdle("the toolbar button");
+    EXPECT_EQ(program->navigation(), -21);
+}
+
+} // namespace
+
+} // namespace controller_test
