@@ -1,6 +1,8 @@
 #include "SearchFilter.h"
 
+#include "platform/runtime/FixedText.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Utf8.h"
 
 #include <cstring>
 #include <string>
@@ -24,9 +26,11 @@ int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span
     // identifier takes part as four zero bytes.
     std::memset(haystack.data(), 0, sizeof(record.ID));
     if (search.searchMemos) {
-        haystack.append(reinterpret_cast<const char*>(memo.data()), memo.size());
+        // The zero fill behind the body can hold no part of a match (a search text has no zero byte), so
+        // only the body itself is copied and upper-cased.
+        haystack.append(reinterpret_cast<const char*>(memo.data()), rt::memoBodyLength(memo));
     }
-    haystack = rt::UPPER(haystack);
+    rt::utf8UpperInPlace(haystack);
     return rt::INSTRING(needle, haystack, 1, 1) == 0 ? 2 : 0;
 }
 

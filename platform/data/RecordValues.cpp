@@ -52,11 +52,7 @@ FieldValue fromBuffers(const FileDeclaration& declaration, int field, std::span<
 {
     const ColumnInfo& column = declaration.columnOf(field);
     if (column.kind == ColumnKind::Memo) {
-        std::size_t size = memo.size();
-        while (size > 0 && memo[size - 1] == std::byte{0}) {
-            --size;
-        }
-        return std::string(asText(memo.first(size)));
+        return std::string(asText(memo.first(memoBodyLength(memo))));
     }
     const FieldInfo& info = declaration.layout().field(field);
     const auto bytes = record.subspan(info.offset, info.size);

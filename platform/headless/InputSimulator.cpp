@@ -159,6 +159,11 @@ void InputSimulator::send(const WindowSnapshot& window, InputMessage input)
                               " waits under another window of its thread and takes no input");
     }
     m_backend.raise(window.id);
+    // Working in another window makes it the active one, as a click does on a desktop.
+    if (window.id != m_activeWindow && !std::holds_alternative<PlaceInput>(input)) {
+        m_activeWindow = window.id;
+        SendInput(window.id, FocusInput{0});
+    }
     SendInput(window.id, std::move(input));
 }
 

@@ -110,6 +110,7 @@ private:
     SimulatorOptions m_options;
     std::string m_windowCaption; // empty: the window in front
     std::size_t m_failuresSeen = 0;
+    WindowId m_activeWindow = 0; // the window the simulated user last worked in
 };
 
 } // namespace rt

@@ -3,6 +3,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rt {
@@ -32,6 +33,25 @@ void assignZeroTerminatedText(std::span<char> field, std::string_view value)
         std::memmove(field.data(), value.data(), kept);
     }
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(kept), field.end(), '\0');
+}
+
+std::size_t memoBodyLength(std::span<const std::byte> memo)
+{
+    // Memos are mostly zero fill; step over it a word at a time.
+    std::size_t used = memo.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(memo.data());
+    while (used >= sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + used - sizeof word, sizeof word);
+        if (word != 0) {
+            break;
+        }
+        used -= sizeof word;
+    }
+    while (used > 0 && bytes[used - 1] == 0) {
+        --used;
+    }
+    return used;
 }
 
 std::string_view zeroTerminatedTextValue(std::span<const char> field)

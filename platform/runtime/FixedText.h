@@ -16,6 +16,9 @@ std::string_view fixedTextValue(std::span<const char> field);
 void assignZeroTerminatedText(std::span<char> field, std::string_view value);
 std::string_view zeroTerminatedTextValue(std::span<const char> field);
 
+// The length of a memo's body: its bytes without the zero fill behind them.
+std::size_t memoBodyLength(std::span<const std::byte> memo);
+
 // STRING(N) as a record member: standard layout, exactly N bytes.
 template <std::size_t N> struct String {
     static_assert(N > 0);

@@ -298,6 +298,10 @@ void Window::open()
         }
     }
     m_nextTick = Clock::now() + timerInterval(timer);
+    if (m_kind != WindowKind::Report) {
+        // A window that opens is the one the user works in next.
+        ActivateWindow(m_id);
+    }
     post(EVENT::OpenWindow);
     markChanged();
 }

@@ -144,25 +144,66 @@ expect-rows ?BROWSE:1 0
 )");
 }
 
-TEST_F(BrowseVaridaTest, aboutWindowClosesOnAClick)
+TEST_F(BrowseVaridaTest, aboutWindowClosesOnLeftRightAndDoubleClicks_losingTheFocus_andAfterFiveSeconds)
 {
     expectPasses(R"(
 menu "About|About Varida"
 expect-text ?STRING2 "Varida"
+click ?STRING3 with Center
+expect-window ""
 click ?STRING3
+expect-no-window ""
+menu "About|About Varida"
+click ?STRING3 with Right
+expect-no-window ""
+menu "About|About Varida"
+double-click ?STRING3
+expect-no-window ""
+menu "About|About Varida"
+window "Browse KnowledgeBase Items"
+click ?LOC:SEARCHSTRING
+expect-no-window ""
+menu "About|About Varida"
+wait 5300
 expect-no-window ""
 )");
 }
 
-TEST_F(BrowseVaridaTest, windowPlacesAreKeptInTheSettingsFile)
+TEST_F(BrowseVaridaTest, searchWithABlankTextKeepsTheNarrowedList)
+{
+    seed({{"alpha", "A", "", ""}, {"beta", "B", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+type ?LOC:SEARCHSTRING "beta"
+click ?BSSEARCH
+expect-rows ?BROWSE:1 1
+replace ?LOC:SEARCHSTRING "   "
+click ?BSSEARCH
+expect-rows ?BROWSE:1 1
+)");
+}
+
+TEST_F(BrowseVaridaTest, windowPlacesAreSavedAtCloseAndRestoredAtTheNextOpen)
 {
     expectPasses(R"(
 move-window "Browse KnowledgeBase Items" 30 20
+move-window "Varida 1.0" 12 8
+menu "About|About Varida"
+move-window "" 40 40
+close-window ""
 )");
-    EXPECT_EQ(rt::GETINI("BrowseVarida", "Maximize", "?", "varida.INI"), "No");
+    for (const char* section : {"Main", "BrowseVarida", "about"}) {
+        EXPECT_EQ(rt::GETINI(section, "Maximize", "?", "varida.INI"), "No") << section;
+    }
     EXPECT_EQ(rt::GETINI("BrowseVarida", "XPos", "?", "varida.INI"), "20");
     EXPECT_NE(rt::GETINI("BrowseVarida", "Width", "?", "varida.INI"), "?");
-    EXPECT_EQ(rt::GETINI("Main", "Maximize", "?", "varida.INI"), "No");
+    EXPECT_EQ(rt::GETINI("about", "Width", "?", "varida.INI"), "?") << "the About window cannot be resized";
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+show
+)");
+    const std::string x = rt::GETINI("Main", "XPos", "?", "varida.INI");
+    EXPECT_EQ(x, "8") << "the frame came back where it was and was saved there again";
 }
 
 } // namespace

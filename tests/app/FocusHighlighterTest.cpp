@@ -11,7 +11,7 @@ namespace {
 
 using testing_support::RuntimeHarness;
 
-enum { EntryA = 1, EntryB = 2, Button = 3, Drop = 4, Plain = 5, HiddenEntry = 6 };
+enum { EntryA = 1, EntryB = 2, Button = 3, Drop = 4, Plain = 5, HiddenEntry = 6, Tick = 7, DisabledEntry = 8 };
 
 void defineWindow()
 {
@@ -30,12 +30,16 @@ void defineWindow()
     drop.from = "one|two";
     auto hidden = control(HiddenEntry, rt::ControlType::ENTRY, {20, 100, 60, 10});
     hidden.hidden = true;
+    auto disabled = control(DisabledEntry, rt::ControlType::ENTRY, {100, 100, 60, 10});
+    disabled.disabled = true;
     window.controls = {control(EntryA, rt::ControlType::ENTRY, {20, 10, 60, 10}),
                        control(EntryB, rt::ControlType::ENTRY, {20, 25, 60, 10}),
                        control(Button, rt::ControlType::BUTTON, {20, 40, 40, 14}),
                        drop,
                        control(Plain, rt::ControlType::LIST, {100, 10, 80, 60}),
-                       hidden};
+                       hidden,
+                       control(Tick, rt::ControlType::CHECK, {20, 80, 60, 10}),
+                       disabled};
     rt::AddWindowDefinition(window);
 }
 
@@ -115,14 +119,26 @@ TEST_F(FocusHighlighterTest, dropListGetsBoxAndMarkerButKeepsItsLook)
     EXPECT_EQ(highlighter.HighlightedControl, Drop);
 }
 
-TEST_F(FocusHighlighterTest, hiddenControlLeavesNothingMarked)
+TEST_F(FocusHighlighterTest, checkBoxTurnsBoldOnYellow)
 {
     auto harness = start();
-    focus(*harness, EntryA);
-    focus(*harness, HiddenEntry);
-    EXPECT_EQ(highlighter.HighlightedControl, 0);
-    EXPECT_TRUE(drawing(*harness).empty());
-    EXPECT_EQ(read(*harness, EntryA, PROP::FontStyle), "400");
+    focus(*harness, Tick);
+    EXPECT_EQ(read(*harness, Tick, PROP::FontStyle), "700");
+    EXPECT_EQ(read(*harness, Tick, PROP::Background), std::to_string(0xFFFF));
+    EXPECT_EQ(drawing(*harness).size(), 2u);
+}
+
+TEST_F(FocusHighlighterTest, hiddenOrDisabledControlLeavesNothingMarked)
+{
+    for (int unmarkable : {HiddenEntry, DisabledEntry}) {
+        auto harness = start();
+        focus(*harness, EntryA);
+        focus(*harness, unmarkable);
+        EXPECT_EQ(highlighter.HighlightedControl, 0) << unmarkable;
+        EXPECT_TRUE(drawing(*harness).empty());
+        EXPECT_EQ(read(*harness, EntryA, PROP::FontStyle), "400");
+        EXPECT_EQ(read(*harness, unmarkable, PROP::FontStyle), "400");
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/Watchdog.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,53 @@ TEST_F(ItemFilesTest, processesAddingAtOnceGetDistinctNumbers)
     const auto numbers = storedNumbers();
     EXPECT_EQ(numbers.size(), 80u);
     EXPECT_EQ(*numbers.rbegin(), 80);
+}
+
+TEST_F(ItemFilesTest, processKilledWhileWritingLeavesEveryCommittedItem)
+{
+    int committed[2];
+    ASSERT_EQ(::pipe(committed), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(committed[0]);
+        RecordingBackend childBackend;
+        rt::RunProcess(childBackend, [&] {
+            app::ThreadData& data = app::Thread();
+            data.ItemFileRelationsRef->OpenFiles();
+            for (;;) {
+                if (data.ItemFileAccessRef->PrimeAutoInc() != 0) {
+                    ::_exit(1);
+                }
+                app::ItemRecordBuffer().KEYWORDS = "written before the kill";
+                if (data.ItemFileRelationsRef->Update() != 0) {
+                    ::_exit(1);
+                }
+                const std::int32_t number = app::ItemRecordBuffer().ID;
+                if (::write(committed[1], &number, sizeof number) != sizeof number) {
+                    ::_exit(1);
+                }
+            }
+        });
+        ::_exit(0);
+    }
+    ::close(committed[1]);
+    std::set<std::int32_t> reported;
+    std::int32_t number = 0;
+    while (reported.size() < 60 && ::read(committed[0], &number, sizeof number) == sizeof number) {
+        reported.insert(number);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(committed[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed, not ended";
+    ASSERT_EQ(reported.size(), 60u);
+
+    const auto numbers = storedNumbers();
+    for (std::int32_t item : reported) {
+        EXPECT_EQ(numbers.count(item), 1u) << "committed item " << item << " is missing";
+    }
 }
 
 TEST_F(ItemFilesTest, duplicateKeyMessageNamesTheFileAndTheKey)

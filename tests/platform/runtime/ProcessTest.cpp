@@ -182,6 +182,9 @@ TEST_F(ProcessTest, eventsPostedBetweenTwoThreadsReachTheirWindows)
             rt::CloseWindowObject(other);
         });
         while (window->nextEvent()) {
+            if (rt::CurrentEvent() == EVENT::LoseFocus) {
+                continue; // the other thread's window took the focus when it opened
+            }
             mainEvents.emplace_back(rt::CurrentEvent(), rt::EventControl());
             if (rt::CurrentEvent() == EVENT::DeferredResize) {
                 EXPECT_TRUE(rt::PostEvent(1600, 3, otherThread));

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in an optimised build and runs them. Usage: bench/run.sh [number of items]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VARIDA_BUILD_TARGET=varida_browse_benchmark "$root/scripts/setup.sh" build/bench Release -DVARIDA_BENCH=ON -DVARIDA_TESTS=OFF
+"$root/build/bench/bench/varida_browse_benchmark" "${1:-100000}"
