@@ -26,6 +26,11 @@ run_suite() {
 
 run_suite build/test Debug
 
+echo "== Starting Varida on a virtual display"
+if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check.png; then
+    failed=1
+fi
+
 echo "== Checking the formatting"
 if ! scripts/check-format.sh; then
     failed=1

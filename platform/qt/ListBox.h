@@ -1,0 +1,49 @@
+// A list box drawn from the runtime's list snapshot: header row, rows, columns and styles, selection and a
+// scroll bar. The runtime hit-tests the mouse itself, so the widget only draws and reports scrolling.
+#pragma once
+
+#include "platform/runtime/Snapshot.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollBar;
+
+namespace rt::qt {
+
+class ListBox : public QWidget {
+public:
+    explicit ListBox(QWidget* parent);
+
+    // Shows the list as the model has it now.
+    void setList(const ListSnapshot& list);
+    const ListSnapshot& list() const { return m_list; }
+
+    // The user scrolled (scroll bar or wheel) so that `firstRow` should be the top row.
+    std::function<void(int firstRow)> onScroll;
+
+    // Whole rows below the header.
+    int visibleRows() const;
+    // The visible row at a point of the widget, from 1; 0 on the header, -1 on no row.
+    int rowAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    const ListStyleSnapshot* columnStyle(const ListColumnSnapshot& column) const;
+    void paintHeader(QPainter& painter);
+    void paintRows(QPainter& painter);
+    void placeScrollBar();
+    void scrollTo(int firstRow);
+
+    ListSnapshot m_list;
+    QScrollBar* m_scrollBar = nullptr;
+    bool m_applying = false;
+};
+
+} // namespace rt::qt
