@@ -410,11 +410,11 @@ void ControlView::applyContent(const ControlSnapshot& control, const ControlCont
             combo->setCurrentIndex(kept < combo->count() ? kept : -1);
         }
         if (m_type == ControlType::DROPLIST) {
-            // The snapshot names no chosen row of a drop list; one whose text the control shows is chosen.
+            // The model's chosen row, once the model has taken the user's own choices.
             if (m_choiceEcho.modelCurrent(context.taken)) {
-                const int shown = combo->findText(QString::fromUtf8(control.screenText));
-                if (shown >= 0 && shown != combo->currentIndex()) {
-                    combo->setCurrentIndex(shown);
+                const int chosen = control.value - 1;
+                if (chosen >= 0 && chosen < combo->count() && chosen != combo->currentIndex()) {
+                    combo->setCurrentIndex(chosen);
                 }
             }
         } else {

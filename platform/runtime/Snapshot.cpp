@@ -88,6 +88,7 @@ std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
                 shot.list = control->list->snapshot(*control, false);
             } else {
                 shot.entries = dropEntries(*control);
+                shot.value = control->list->selected(*control); // the chosen row, from 1; 0 none
             }
         }
         snapshot->controls.push_back(std::move(shot));

@@ -74,7 +74,7 @@ struct ControlSnapshot {
     bool richText = false;
     bool focused = false;
     int checked = 0;
-    int value = 0;
+    int value = 0; // a radio's value, a sheet's chosen tab, a drop list's chosen row (from 1)
     int rangeLow = 0;
     int rangeHigh = 100;
     int bevelInner = 0;
