@@ -1,11 +1,9 @@
 // The About window: the program's title and a credit line; it closes on a click, when it loses the focus,
 // or after five seconds.
-#include "FocusHighlighter.h"
 #include "ItemFiles.h"
+#include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
-#include "platform/classlib/ToolbarRouter.h"
-#include "platform/classlib/WindowController.h"
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Properties.h"
@@ -15,28 +13,18 @@ namespace app {
 
 namespace {
 
-class AboutWindow : public cl::WindowController {
+class AboutWindow : public ProcedureController {
 public:
-    AboutWindow(rt::Window& window, FocusHighlighter& highlighter) : m_window(window), m_highlighter(highlighter) {}
+    explicit AboutWindow(rt::Window& window) : ProcedureController("about", window) {}
 
     int Setup() override
     {
-        ThreadData& data = Thread();
-        data.ThreadErrors->TrackProcedure("about");
-        REQUEST = data.RequestToCallee;
-        const int result = cl::WindowController::Setup();
+        const int result = BeginSetup();
         if (result != 0) {
             return result;
         }
-        FIRSTFIELD = 1;
-        VCRREQUEST = &data.NavigationRequest;
-        ERRORS = data.ThreadErrors.get();
-        data.RequestToCallee = 0;
-        data.ResponseFromCallee = 0;
-        AttachToolbar(m_toolbar);
-        rt::OpenWindowObject(m_window);
-        WINDOW = &m_window;
-        OPENED = 1;
+        AdoptThread(1);
+        OpenWindow();
         GlobalSettings().RestoreWindow("about", m_window);
         rt::SetProperty(0, PROP::Timer, "500");
         rt::SetProperty(0, PROP::Alrt, 255, std::to_string(KEY::MouseLeft));
@@ -51,17 +39,8 @@ public:
         if (const int result = cl::WindowController::Teardown(); result != 0) {
             return result;
         }
-        if (OPENED != 0) {
-            GlobalSettings().SaveWindow("about", m_window);
-        }
-        Thread().ThreadErrors->TrackProcedure({}, true);
+        EndTeardown();
         return 0;
-    }
-
-    int OnSelected() override
-    {
-        m_highlighter.OnSelected();
-        return cl::WindowController::OnSelected();
     }
 
     int OnWindowEvent() override
@@ -84,21 +63,15 @@ public:
         }
         return result;
     }
-
-private:
-    rt::Window& m_window;
-    FocusHighlighter& m_highlighter;
-    cl::ToolbarRouter m_toolbar;
 };
 
 } // namespace
 
 void about()
 {
-    FocusHighlighter highlighter;
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida005", "WINDOW");
     {
-        AboutWindow controller(*window, highlighter);
+        AboutWindow controller(*window);
         Thread().ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
     }
     rt::CloseWindowObject(window);

@@ -1,10 +1,8 @@
 // The application frame: menus, the status bar, and the item browse that opens inside it.
-#include "FocusHighlighter.h"
 #include "ItemFiles.h"
+#include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
-#include "platform/classlib/ToolbarRouter.h"
-#include "platform/classlib/WindowController.h"
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Process.h"
@@ -16,27 +14,17 @@ namespace {
 
 enum FrameControls { BrowseItem = -3, PrintAllItem = -4, AboutItem = -12 };
 
-class FrameWindow : public cl::WindowController {
+class FrameWindow : public ProcedureController {
 public:
-    FrameWindow(rt::Window& window, FocusHighlighter& highlighter) : m_window(window), m_highlighter(highlighter) {}
+    explicit FrameWindow(rt::Window& window) : ProcedureController("Main", window) {}
 
     int Setup() override
     {
-        ThreadData& data = Thread();
-        data.ThreadErrors->TrackProcedure("Main");
-        REQUEST = data.RequestToCallee;
-        if (const int result = cl::WindowController::Setup(); result != 0) {
+        if (const int result = BeginSetup(); result != 0) {
             return result;
         }
-        FIRSTFIELD = 1;
-        VCRREQUEST = &data.NavigationRequest;
-        ERRORS = data.ThreadErrors.get();
-        data.RequestToCallee = 0;
-        data.ResponseFromCallee = 0;
-        AttachToolbar(m_toolbar);
-        rt::OpenWindowObject(m_window);
-        WINDOW = &m_window;
-        OPENED = 1;
+        AdoptThread(1);
+        OpenWindow();
         GlobalSettings().RestoreWindow("Main", m_window);
         RegisterAlerts();
         return 0;
@@ -47,10 +35,7 @@ public:
         if (const int result = cl::WindowController::Teardown(); result != 0) {
             return result;
         }
-        if (OPENED != 0) {
-            GlobalSettings().SaveWindow("Main", m_window);
-        }
-        Thread().ThreadErrors->TrackProcedure({}, true);
+        EndTeardown();
         return 0;
     }
 
@@ -69,12 +54,6 @@ public:
         return cl::WindowController::OnAccepted();
     }
 
-    int OnSelected() override
-    {
-        m_highlighter.OnSelected();
-        return cl::WindowController::OnSelected();
-    }
-
     int OnWindowEvent() override
     {
         const int result = cl::WindowController::OnWindowEvent();
@@ -83,21 +62,15 @@ public:
         }
         return result;
     }
-
-private:
-    rt::Window& m_window;
-    FocusHighlighter& m_highlighter;
-    cl::ToolbarRouter m_toolbar;
 };
 
 } // namespace
 
 void Main()
 {
-    FocusHighlighter highlighter;
     std::unique_ptr<rt::Window> window = rt::NewApplicationFrame("varida$varida001", "APPFRAME");
     {
-        FrameWindow frame(*window, highlighter);
+        FrameWindow frame(*window);
         Thread().ResponseFromCallee = static_cast<std::uint8_t>(frame.Execute());
     }
     rt::CloseWindowObject(window);
