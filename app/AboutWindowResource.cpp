@@ -32,6 +32,7 @@ void AddWindowResources()
 {
     AddFrameWindow();
     AddBrowseWindow();
+    AddUpdateWindow();
     AddAboutWindow();
 }
 

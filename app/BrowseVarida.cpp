@@ -241,8 +241,11 @@ private:
     cl::StepScale m_step;
 };
 
-std::function<void()> BrowseWindow::Callee(int)
+std::function<void()> BrowseWindow::Callee(int procedure)
 {
+    if (procedure == UpdateProcedure) {
+        return UpdateVarida;
+    }
     return {};
 }
 

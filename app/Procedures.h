@@ -5,6 +5,7 @@ namespace app {
 
 void Main();         // the application frame
 void BrowseVarida(); // an item browse, on a thread of its own
+void UpdateVarida(); // the item form, on the calling browse's thread
 void about();        // the About window, on a thread of its own
 void ProgramMain();  // the program's main code
 

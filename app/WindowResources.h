@@ -5,6 +5,7 @@ namespace app {
 
 void AddFrameWindow();  // "varida$varida001" / "APPFRAME"
 void AddBrowseWindow(); // "varida$varida002" / "QUICKWINDOW"
+void AddUpdateWindow(); // "varida$varida004" / "QUICKWINDOW"
 void AddAboutWindow();  // "varida$varida005" / "WINDOW"
 
 // Every definition above (and those that later procedures add).

@@ -289,19 +289,31 @@ void WindowInput::scrollList(Control& list, int firstRow)
     }
 }
 
+namespace {
+
+// Controls that hold others: a click inside them belongs to what they hold.
+bool isContainer(ControlType type)
+{
+    return type == ControlType::SHEET || type == ControlType::TAB || type == ControlType::GROUP ||
+           type == ControlType::OPTION || type == ControlType::BOX;
+}
+
+} // namespace
+
 int WindowInput::controlAt(int x, int y) const
 {
-    // Regions lie over the controls they cover; later controls over earlier ones.
+    // Regions lie over the controls they cover, controls over the sheets and groups around them, and
+    // later controls over earlier ones.
     int found = 0;
-    bool foundRegion = false;
+    int foundRank = -1;
     for (const Control* control : m_window.controlsInOrder()) {
         if (control->number() <= 0 || !control->rect.contains(x, y) || !IsControlVisible(m_window, *control)) {
             continue;
         }
-        const bool region = control->type() == ControlType::REGION;
-        if (region || !foundRegion) {
+        const int rank = control->type() == ControlType::REGION ? 2 : isContainer(control->type()) ? 0 : 1;
+        if (rank >= foundRank) {
             found = control->number();
-            foundRegion = foundRegion || region;
+            foundRank = rank;
         }
     }
     return found;

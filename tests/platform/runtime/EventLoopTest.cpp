@@ -86,8 +86,10 @@ void defineWindow()
     auto amount = control(Amount, rt::ControlType::ENTRY, {10, 130, 40, 10});
     amount.picture = "n5";
     amount.bindsVariable = true;
-    window.controls = {name,  tick, ok,    control(Other, rt::ControlType::BUTTON, {10, 60, 40, 14}, "Other"),
-                       names, hot,  amount};
+    // A sheet declared after the controls it surrounds must not take their clicks.
+    auto sheet = control(9, rt::ControlType::SHEET, {0, 0, 250, 180});
+    window.controls = {name,  tick, ok,     control(Other, rt::ControlType::BUTTON, {10, 60, 40, 14}, "Other"),
+                       names, hot,  amount, sheet};
     rt::AddWindowDefinition(window);
 }
 

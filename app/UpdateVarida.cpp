@@ -1,0 +1,270 @@
+// The item form: inserts, changes or deletes one item, with its fields, its body, the file look-up and the
+// history of the last form completed on the thread.
+#include "FocusHighlighter.h"
+#include "ItemFiles.h"
+#include "Procedures.h"
+#include "ProgramModule.h"
+#include "platform/classlib/FileChooser.h"
+#include "platform/classlib/FormToolbarTarget.h"
+#include "platform/classlib/ToolbarRouter.h"
+#include "platform/classlib/WindowController.h"
+#include "platform/classlib/WindowResizer.h"
+#include "platform/runtime/EventFunctions.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/Properties.h"
+#include "platform/runtime/PropertyTable.h"
+#include "platform/runtime/Window.h"
+#include "platform/runtime/WindowFunctions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+enum FormControls {
+    FirstField = 3,
+    ItemFileName = 10,
+    ItemBody = 11,
+    LookUpFile = 12,
+    OkButton = 37,
+    CancelButton = 38,
+    HelpButton = 39,
+};
+
+// The rich-text box edits a copy of the body with room beyond the memo, so that a body too long for the
+// memo can be seen and refused instead of being cut.
+constexpr std::size_t BodyRoom = 4 * ItemMemoSize;
+
+// The locals of one run.
+struct FormLocals {
+    rt::CString<40> FormCaption;
+    FocusHighlighter highlighter;
+    std::vector<std::byte> body = std::vector<std::byte>(BodyRoom + 1);
+
+    rt::FieldRef bodyField() { return {rt::FieldType::CString, std::span(body)}; }
+
+    std::size_t bodyLength() const
+    {
+        const auto end = std::find(body.begin(), body.end(), std::byte{0});
+        return static_cast<std::size_t>(end - body.begin());
+    }
+
+    void bodyFromMemo()
+    {
+        const std::span<std::byte> memo = ItemMemoBuffer();
+        std::fill(body.begin(), body.end(), std::byte{0});
+        const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
+        std::copy(memo.begin(), end, body.begin());
+    }
+
+    // False, with the memo untouched, when the body does not fit.
+    bool bodyToMemo()
+    {
+        const std::size_t length = bodyLength();
+        const std::span<std::byte> memo = ItemMemoBuffer();
+        if (length > memo.size()) {
+            return false;
+        }
+        std::copy(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length), memo.begin());
+        std::fill(memo.begin() + static_cast<std::ptrdiff_t>(length), memo.end(), std::byte{0});
+        return true;
+    }
+
+    std::vector<rt::Binding> bindings()
+    {
+        rt::DataFile& file = Varida();
+        return {file.field(ZOR::ID), file.field(ZOR::KEYWORDS), file.field(ZOR::SUBJECT), file.field(ZOR::ITEMFILENAME),
+                bodyField()};
+    }
+};
+
+std::span<std::byte> bytesOf(ItemRecord& record)
+{
+    return std::as_writable_bytes(std::span(&record, 1));
+}
+
+class ItemFormResizer : public cl::WindowResizer {
+public:
+    void Setup(rt::Window& window, int strategy, bool minimum, bool maximum)
+    {
+        cl::WindowResizer::Setup(window, strategy, minimum, maximum);
+        ApplyStrategies();
+    }
+};
+
+class ItemForm : public cl::WindowController {
+public:
+    ItemForm(rt::Window& window, FormLocals& locals) : m_window(window), m_locals(locals) {}
+
+    void RunEventLoop() override
+    {
+        m_locals.FormCaption = "";
+        if (REQUEST == cl::Request::Insert) {
+            m_locals.FormCaption = "Record Will Be Added";
+        } else if (REQUEST == cl::Request::Change) {
+            m_locals.FormCaption = "Record Will Be Changed";
+        }
+        rt::SetWindowProperty(m_window, 0, PROP::Text, std::nullopt, m_locals.FormCaption.view());
+        cl::WindowController::RunEventLoop();
+    }
+
+    int Setup() override
+    {
+        ThreadData& data = Thread();
+        data.ThreadErrors->TrackProcedure("UpdateVarida");
+        REQUEST = data.RequestToCallee;
+        const int result = cl::WindowController::Setup();
+        if (result != 0) {
+            return result;
+        }
+        FIRSTFIELD = FirstField;
+        VCRREQUEST = &data.NavigationRequest;
+        ERRORS = data.ThreadErrors.get();
+        data.RequestToCallee = 0;
+        data.ResponseFromCallee = 0;
+        AttachToolbar(m_toolbar);
+        HISTORYKEY = 584;
+        SetHistoryRecord(bytesOf(ItemRecordBuffer()), VaridaDeclaration().layout(), bytesOf(data.ItemHistoryCopy));
+        AddHistoryControl(4, 1);
+        AddHistoryControl(6, 2);
+        AddHistoryControl(8, 3);
+        AddHistoryControl(ItemFileName, 4);
+        TrackUpdateFile(*data.ItemFileAccessRef);
+        AddButtonAction(CancelButton, cl::Response::Cancelled);
+        data.ItemFileRelationsRef->OpenFiles();
+        FILESOPENED = 1;
+        PRIMARY = data.ItemFileRelationsRef;
+        CHANGEACTION = 2;
+        CANCELACTION = 2;
+        OKCONTROL = OkButton;
+        if (PrepareUpdate() != 0) {
+            return 5;
+        }
+        // The window shows the body as the record holds it now.
+        m_locals.bodyFromMemo();
+        rt::OpenWindowObject(m_window);
+        WINDOW = &m_window;
+        OPENED = 1;
+        m_resizer.Setup(m_window, cl::WindowResizer::ByControlType, true, false);
+        SetResizer(m_resizer);
+        GlobalSettings().RestoreWindow("UpdateVarida", m_window);
+        m_resizer.ResizeNow();
+        m_resizer.CapturePositions();
+        m_toolbarTarget.HELPBUTTON = HelpButton;
+        m_toolbarTarget.Setup(*this);
+        AttachFormToolbar(m_toolbarTarget);
+        m_chooser.Setup();
+        m_chooser.FLAGS |= cl::FileChooser::Explorer;
+        m_chooser.AddFilter("All Files", "*.*");
+        m_chooser.WINDOWTITLE = "Select File Name";
+        RegisterAlerts();
+        return result;
+    }
+
+    int Teardown() override
+    {
+        if (const int result = cl::WindowController::Teardown(); result != 0) {
+            return result;
+        }
+        ThreadData& data = Thread();
+        if (FILESOPENED != 0) {
+            data.ItemFileRelationsRef->CloseFiles();
+        }
+        if (OPENED != 0) {
+            GlobalSettings().SaveWindow("UpdateVarida", m_window);
+        }
+        data.ThreadErrors->TrackProcedure({}, true);
+        return 0;
+    }
+
+    int OnAccepted() override
+    {
+        const int result = cl::WindowController::OnAccepted();
+        switch (rt::AcceptedControl()) {
+        case LookUpFile:
+            SyncFromControls();
+            chooseItemFile();
+            rt::RedisplayControls(0, 0);
+            break;
+        case ItemBody:
+            // A body too long for the memo stays on the form; saving refuses it with a message.
+            m_locals.bodyToMemo();
+            break;
+        case OkButton:
+            SyncFromControls();
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+
+    int OnWindowEvent() override
+    {
+        if (rt::CurrentEvent() == EVENT::Completed && !m_locals.bodyToMemo()) {
+            rt::ShowMessage("The item text is too long to be saved: an item holds at most 64,000 bytes of text. "
+                            "Shorten the text and save again.",
+                            "Item Text Too Long", rt::ICON::Exclamation);
+            m_window.focusControl(ItemBody);
+            return Handler::CarryOn;
+        }
+        return cl::WindowController::OnWindowEvent();
+    }
+
+    int OnSelected() override
+    {
+        m_locals.highlighter.OnSelected();
+        return cl::WindowController::OnSelected();
+    }
+
+private:
+    // A chosen path that the record cannot hold whole is refused rather than cut: a cut path names another
+    // file or none. A cancelled dialog keeps the name the form shows.
+    void chooseItemFile()
+    {
+        const std::string chosen = m_chooser.Choose(true);
+        if (chosen.empty()) {
+            return;
+        }
+        ItemRecord& record = ItemRecordBuffer();
+        if (chosen.size() >= sizeof(record.ITEMFILENAME)) {
+            rt::ShowMessage("The file name is too long to be kept: an item holds at most 99 characters of it. "
+                            "Choose a file with a shorter path.",
+                            "File Name Too Long", rt::ICON::Exclamation);
+            return;
+        }
+        record.ITEMFILENAME = chosen;
+    }
+
+    rt::Window& m_window;
+    FormLocals& m_locals;
+    cl::ToolbarRouter m_toolbar;
+    cl::FormToolbarTarget m_toolbarTarget;
+    ItemFormResizer m_resizer;
+    cl::FileChooser m_chooser;
+};
+
+} // namespace
+
+void UpdateVarida()
+{
+    ThreadData& data = Thread();
+    if (!data.historyCleared) {
+        data.ItemHistoryCopy = ItemRecord{};
+        data.ItemHistoryCopy.KEYWORDS = "";
+        data.historyCleared = true;
+    }
+    FormLocals locals;
+    std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida004", "QUICKWINDOW", locals.bindings());
+    {
+        ItemForm controller(*window, locals);
+        data.ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
+    }
+    rt::CloseWindowObject(window);
+}
+
+} // namespace app

@@ -1,0 +1,378 @@
+// The item form as a user drives it from the browse: insert, change, delete and cancel, the history key,
+// the file look-up, the body limit and the window's place.
+#include "AppTestFolder.h"
+#include "app/ItemFiles.h"
+#include "app/Procedures.h"
+#include "app/ProgramModule.h"
+#include "app/WindowResources.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/headless/ScenarioRunner.h"
+#include "platform/runtime/Process.h"
+#include "platform/settings/ProfileValues.h"
+#include "tests/support/RecordingBackend.h"
+#include "tests/support/Watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Seed {
+    const char* keywords;
+    const char* subject;
+    const char* fileName;
+    const char* body;
+};
+
+struct StoredItem {
+    std::string keywords;
+    std::string subject;
+    std::string fileName;
+    std::string body;
+};
+
+constexpr const char* Browse = "Browse KnowledgeBase Items";
+
+class UpdateVaridaTest : public app_testing::AppTestFolder {
+protected:
+    void SetUp() override
+    {
+        AppTestFolder::SetUp();
+        rt::ResetModules();
+        app::AddWindowResources();
+        app::RegisterProgramModule();
+        app::RegisterProcedureModules();
+    }
+    void TearDown() override
+    {
+        rt::ResetModules();
+        AppTestFolder::TearDown();
+    }
+
+    // Adds items through the program's own file objects, numbered 1, 2, ...
+    static void seed(const std::vector<Seed>& items)
+    {
+        onProgramThread([&] {
+            app::ThreadData& data = app::Thread();
+            for (const Seed& seedItem : items) {
+                ASSERT_EQ(data.ItemFileAccessRef->PrimeAutoInc(), 0);
+                app::ItemRecord& record = app::ItemRecordBuffer();
+                record.KEYWORDS = seedItem.keywords;
+                record.SUBJECT = seedItem.subject;
+                record.ITEMFILENAME = seedItem.fileName;
+                std::memcpy(app::ItemMemoBuffer().data(), seedItem.body, std::strlen(seedItem.body));
+                ASSERT_EQ(data.ItemFileRelationsRef->Update(), 0);
+            }
+        });
+    }
+
+    // The item as the data file holds it; none when there is no item with that number.
+    static std::optional<StoredItem> stored(int id)
+    {
+        std::optional<StoredItem> item;
+        onProgramThread([&] {
+            app::ItemRecord& record = app::ItemRecordBuffer();
+            record.ID = id;
+            if (app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY) != 0) {
+                return;
+            }
+            const auto memo = app::ItemMemoBuffer();
+            const char* body = reinterpret_cast<const char*>(memo.data());
+            item = StoredItem{std::string(record.KEYWORDS.view()), std::string(record.SUBJECT.view()),
+                              std::string(record.ITEMFILENAME.view()), std::string(body, strnlen(body, memo.size()))};
+        });
+        return item;
+    }
+
+    static void onProgramThread(const std::function<void()>& work)
+    {
+        testing_support::RecordingBackend backend;
+        testing_support::Watchdog watchdog("reading or writing items");
+        rt::RunProcess(backend, [&] {
+            app::ThreadData& data = app::Thread();
+            data.ItemFileRelationsRef->OpenFiles();
+            work();
+            data.ItemFileRelationsRef->CloseFiles();
+        });
+    }
+
+    static rt::ScenarioResult expectPasses(const std::string& script)
+    {
+        testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
+        rt::ScenarioRunner runner(app::ProgramMain);
+        rt::ScenarioResult result = runner.run(script);
+        EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+        return result;
+    }
+};
+
+TEST_F(UpdateVaridaTest, insertCompleted_addsTheNextNumberAndShowsItSelectedInTheBrowse)
+{
+    seed({{"alpha", "A", "", ""}, {"beta", "B", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Insert
+window "Record Will Be Added"
+expect-text ?ZOR:ID "3"
+expect-state ?ZOR:KEYWORDS focused
+type ?ZOR:KEYWORDS "gamma words"
+type ?ZOR:SUBJECT "Gamma"
+type ?ZOR:ITEM "the gamma body"
+click ?OK
+expect-no-window "Record Will Be Added"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 3
+expect-row ?BROWSE:1 3 "3 | Gamma |  | gamma words | the gamma body"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+expect-text ?ZOR:ID "3"
+click ?CANCEL
+)");
+    const auto item = stored(3);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Gamma");
+    EXPECT_EQ(item->keywords.substr(0, 11), "gamma words");
+    EXPECT_EQ(item->body, "the gamma body");
+}
+
+TEST_F(UpdateVaridaTest, cancelledInsert_asksOnlyAfterAChangeAndRemovesThePrimedItem)
+{
+    seed({{"alpha", "A", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Insert
+window "Record Will Be Added"
+click ?CANCEL
+expect-no-window "Record Will Be Added"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 1
+key Insert
+window "Record Will Be Added"
+type ?ZOR:ITEM "a body"
+answer "Changes will be lost!" No
+click ?CANCEL
+expect-message "Are you sure you want to cancel?"
+expect-window "Record Will Be Added"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+expect-no-window "Record Will Be Added"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 1
+)");
+    EXPECT_TRUE(stored(1));
+    EXPECT_FALSE(stored(2)) << "the primed item was removed";
+    EXPECT_FALSE(stored(3));
+}
+
+TEST_F(UpdateVaridaTest, changeCompleted_writesTheFormsValues)
+{
+    seed({{"alpha", "A", "/tmp/a.txt", "old body"}, {"beta", "B", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+expect-text ?ZOR:ID "1"
+expect-text ?ZOR:SUBJECT "A"
+expect-text ?ZOR:ITEM "old body"
+replace ?ZOR:SUBJECT "Changed"
+replace ?ZOR:ITEM "new body"
+click ?OK
+expect-no-window "Record Will Be Changed"
+window "Browse KnowledgeBase Items"
+expect-row ?BROWSE:1 1 "1 | Changed | /tmp/a.txt | alpha | new body"
+)");
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Changed");
+    EXPECT_EQ(item->body, "new body");
+}
+
+TEST_F(UpdateVaridaTest, changeThatCannotBeWritten_triesAgainOnYes_staysOnCancel_closesOnNo)
+{
+    seed({{"alpha", "A", "", ""}});
+    // Another program holds the file's write lock for the whole run.
+    rt::SqlConnection foreign;
+    constexpr int ReadWrite = 0x2;
+    ASSERT_EQ(foreign.open((m_folder / "Varida.sqlite3").string(), ReadWrite), 0) << foreign.errorMessage();
+    ASSERT_EQ(foreign.execute("BEGIN IMMEDIATE"), 0) << foreign.errorMessage();
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Locked out"
+answer "Varida" Ok
+answer "Record Update Error" Yes
+answer "Varida" Ok
+answer "Record Update Error" Cancel
+click ?OK
+expect-window "Record Will Be Changed"
+expect-state ?ZOR:KEYWORDS focused
+answer "Varida" Ok
+answer "Record Update Error" No
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    foreign.execute("ROLLBACK");
+    foreign.close();
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "A");
+}
+
+struct DeleteCase {
+    const char* answer;
+    bool deleted;
+};
+
+class UpdateVaridaDeleteTest : public UpdateVaridaTest, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(UpdateVaridaDeleteTest, deleteRequest_asksWithoutShowingTheForm)
+{
+    seed({{"alpha", "A", "", ""}, {"beta", "B", "", ""}});
+    const std::string rows = GetParam().deleted ? "1" : "2";
+    expectPasses(std::string(R"(
+window "Browse KnowledgeBase Items"
+key Down
+answer "Confirm Delete" )") +
+                 GetParam().answer + R"(
+key Delete
+expect-message "Are you sure you want to delete the highlighted record?"
+expect-no-window "Record Will Be"
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 )" +
+                 rows + "\n");
+    EXPECT_EQ(stored(2).has_value(), !GetParam().deleted);
+    EXPECT_TRUE(stored(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UpdateVaridaDeleteTest,
+                         testing::Values(DeleteCase{"Yes", true}, DeleteCase{"No", false}),
+                         [](const auto& row) { return std::string(row.param.answer); });
+
+TEST_F(UpdateVaridaTest, historyKey_recallsTheLastCompletedFormOfTheThreadAndBlanksOnANewThread)
+{
+    seed({{"alpha", "A", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Insert
+window "Record Will Be Added"
+click ?ZOR:KEYWORDS
+key Ctrl+H
+expect-text ?ZOR:KEYWORDS ""
+type ?ZOR:KEYWORDS "remembered"
+type ?ZOR:SUBJECT "Kept subject"
+click ?OK
+window "Browse KnowledgeBase Items"
+key Insert
+window "Record Will Be Added"
+click ?ZOR:KEYWORDS
+key Ctrl+H
+expect-text ?ZOR:KEYWORDS "remembered"
+expect-text ?ZOR:SUBJECT ""
+click ?ZOR:SUBJECT
+key Ctrl+H
+expect-text ?ZOR:SUBJECT "Kept subject"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+window "Varida 1.0"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items"
+key Insert
+window "Record Will Be Added"
+click ?ZOR:KEYWORDS
+key Ctrl+H
+expect-text ?ZOR:KEYWORDS ""
+click ?CANCEL
+)");
+}
+
+TEST_F(UpdateVaridaTest, lookUpFile_takesAChosenPath_keepsTheNameWhenCancelled_refusesATooLongPath)
+{
+    seed({{"alpha", "A", "/tmp/old.txt", ""}});
+    const std::string longPath = "/tmp/" + std::string(95, 'x') + ".txt"; // 104 bytes
+    const std::string fits = "/tmp/" + std::string(90, 'y') + ".txt";     // 99 bytes
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+cancel-file
+click ?LOOKUPFILE
+expect-message "Select File Name"
+expect-text ?ZOR:ITEMFILENAME "/tmp/old.txt"
+choose-file ")" + longPath + R"("
+answer "File Name Too Long" Ok
+click ?LOOKUPFILE
+expect-message "The file name is too long to be kept"
+expect-text ?ZOR:ITEMFILENAME "/tmp/old.txt"
+choose-file ")" + fits + R"("
+click ?LOOKUPFILE
+expect-text ?ZOR:ITEMFILENAME ")" + fits +
+                                     R"("
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->fileName, fits);
+}
+
+TEST_F(UpdateVaridaTest, bodyTooLongForTheMemo_isRefusedWithAMessageAndTheFormStaysOpen)
+{
+    seed({{"alpha", "A", "", "short"}});
+    const std::string tooLong(app::ItemMemoSize + 1, 'b');
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+replace ?ZOR:ITEM ")" +
+                 tooLong + R"("
+answer "Item Text Too Long" Ok
+click ?OK
+expect-message "at most 64,000 bytes"
+expect-window "Record Will Be Changed"
+expect-state ?ZOR:ITEM focused
+replace ?ZOR:ITEM "fits"
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->body, "fits");
+}
+
+TEST_F(UpdateVaridaTest, formKeepsItsPlaceUnderItsOwnSection_cannotShrinkBelowItsDesign_andShowsHelp)
+{
+    seed({{"alpha", "A", "", ""}});
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+resize-window "Record Will Be Changed" 100 100
+move-window "Record Will Be Changed" 25 15
+click ?HELP
+click ?CANCEL
+)");
+    EXPECT_NE(result.transcript.find("help \"varida.hlp\" at \"UpdateVarida\""), std::string::npos)
+        << result.transcript;
+    EXPECT_EQ(rt::GETINI("UpdateVarida", "Maximize", "?", "varida.INI"), "No");
+    EXPECT_EQ(rt::GETINI("UpdateVarida", "XPos", "?", "varida.INI"), "17") << "25 pixels in dialog units";
+    EXPECT_EQ(rt::GETINI("UpdateVarida", "Width", "?", "varida.INI"), "500");
+    EXPECT_EQ(rt::GETINI("UpdateVarida", "Height", "?", "varida.INI"), "327");
+}
+
+} // namespace
