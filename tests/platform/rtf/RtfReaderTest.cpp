@@ -1,0 +1,234 @@
+// Reading item bodies: RTF from other programs, code pages, malformed input and plain text.
+#include "platform/rtf/RtfReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using rt::BulletStyle;
+using rt::ParagraphAlignment;
+using rt::ReadableText;
+using rt::ReadRtf;
+using rt::RichColor;
+
+std::string dataFile(const std::string& name)
+{
+    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RtfReader, wordPadDocument_keepsTextFontsColoursAndParagraphs)
+{
+    const rt::RichDocument document = ReadRtf(dataFile("wordpad.rtf"));
+
+    EXPECT_EQ(ReadableText(document), "Title\n"
+                                      "Plain italic and underlined, red and marked.\n"
+                                      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 caf\xC3\xA9 \xE2\x82\xAC\n"
+                                      "\n"
+                                      "Tabbed\ttext");
+    ASSERT_EQ(document.paragraphs.size(), 5U);
+
+    const auto& title = document.paragraphs[0];
+    EXPECT_EQ(title.alignment, ParagraphAlignment::Center);
+    ASSERT_EQ(title.runs.size(), 1U);
+    EXPECT_TRUE(title.runs[0].format.bold);
+    EXPECT_EQ(title.runs[0].format.fontName, "Calibri");
+    EXPECT_EQ(title.runs[0].format.sizePoints, 14);
+
+    const auto& plain = document.paragraphs[1];
+    EXPECT_EQ(plain.alignment, ParagraphAlignment::Left);
+    ASSERT_EQ(plain.runs.size(), 9U);
+    EXPECT_EQ(plain.runs[1].text, "italic");
+    EXPECT_TRUE(plain.runs[1].format.italic);
+    EXPECT_EQ(plain.runs[3].text, "underlined");
+    EXPECT_TRUE(plain.runs[3].format.underline);
+    EXPECT_EQ(plain.runs[5].text, "red");
+    EXPECT_EQ(plain.runs[5].format.color, (RichColor{255, 0, 0}));
+    EXPECT_EQ(plain.runs[7].text, "marked");
+    EXPECT_EQ(plain.runs[7].format.highlight, (RichColor{255, 255, 0}));
+    EXPECT_FALSE(plain.runs[8].format.color.has_value());
+    EXPECT_FALSE(plain.runs[8].format.highlight.has_value());
+
+    const auto& cyrillic = document.paragraphs[2];
+    ASSERT_EQ(cyrillic.runs.size(), 2U);
+    EXPECT_EQ(cyrillic.runs[0].format.fontName, "Times New Roman CYR");
+    EXPECT_EQ(cyrillic.runs[0].format.charset, 204);
+    EXPECT_EQ(cyrillic.runs[1].format.fontName, "Calibri");
+
+    const auto& tabbed = document.paragraphs[4];
+    EXPECT_EQ(tabbed.leftIndent, 720);
+    EXPECT_EQ(tabbed.firstLineIndent, -360);
+    EXPECT_EQ(tabbed.tabStops, (std::vector<int>{720, 2880}));
+}
+
+TEST(RtfReader, wordProcessorDocument_skipsDestinationsAndReadsBulletsAndUnicode)
+{
+    const rt::RichDocument document = ReadRtf(dataFile("wordprocessor.rtf"));
+
+    EXPECT_EQ(ReadableText(document), "Justified text with a link.\n"
+                                      "First bullet\n"
+                                      "First number\n"
+                                      "\xE4\xB8\xAD\xE6\x96\x87 and \xF0\x9F\x98\x80 and em\xE2\x80\x94"
+                                      "dash\nnext\xC2\xA0line");
+    ASSERT_EQ(document.paragraphs.size(), 4U);
+
+    const auto& justified = document.paragraphs[0];
+    EXPECT_EQ(justified.alignment, ParagraphAlignment::Justify);
+    EXPECT_EQ(justified.runs[0].format.fontName, "Times New Roman");
+    EXPECT_EQ(justified.runs[0].format.sizePoints, 10);
+    ASSERT_EQ(justified.runs.size(), 3U);
+    EXPECT_EQ(justified.runs[1].text, "link");
+    EXPECT_TRUE(justified.runs[1].format.underline);
+    EXPECT_EQ(justified.runs[1].format.color, (RichColor{0, 128, 0}));
+
+    EXPECT_EQ(document.paragraphs[1].bullet, BulletStyle::Bullet);
+    EXPECT_EQ(document.paragraphs[1].leftIndent, 360);
+    EXPECT_EQ(document.paragraphs[1].runs[0].format.fontName, "Arial");
+    EXPECT_EQ(document.paragraphs[2].bullet, BulletStyle::Arabic);
+    EXPECT_EQ(document.paragraphs[3].bullet, BulletStyle::None);
+}
+
+TEST(RtfReader, hexCharacters_followTheFontCharsetOrTheDocumentCodePage)
+{
+    struct Row {
+        const char* name;
+        std::string rtf;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"ansi default", R"({\rtf1\ansi \'80 caf\'e9})", "\xE2\x82\xAC caf\xC3\xA9"},
+        {"raw Western bytes", "{\\rtf1\\ansi caf\xE9}", "caf\xC3\xA9"},
+        {"document code page", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf})", "\xD0\x9F"},
+        {"font charset beats code page", R"({\rtf1\ansi{\fonttbl{\f0\fcharset238 Arial CE;}}\f0 \'b9})", "\xC4\x85"},
+        {"double-byte charset", R"({\rtf1\ansi{\fonttbl{\f0\fcharset128 MS Gothic;}}\f0 \'82\'a0})", "\xE3\x81\x82"},
+        {"Macintosh", R"({\rtf1\mac \'8e})", "\xC3\xA9"},
+        {"unicode with two fallback bytes", R"({\rtf1\uc2\u1055\'cf\'cf!})", "\xD0\x9F!"},
+        {"fallback ends at a group", R"({\rtf1{\uc3\u1055 ?}x})", "\xD0\x9Fx"},
+        {"negative unicode", R"({\rtf1\u-4064?})", "\xEF\x80\xA0"},
+        {"lone surrogate", R"({\rtf1\u-10179?x})", "\xEF\xBF\xBDx"},
+        {"escaped symbols", R"({\rtf1 \{a\}\\b\~c\_d})",
+         "{a}\\b\xC2\xA0"
+         "c\xE2\x80\x91"
+         "d"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReadableText(row.rtf), row.text) << row.name;
+    }
+}
+
+TEST(RtfReader, malformedInput_keepsTheTextAndNeverFails)
+{
+    struct Row {
+        const char* name;
+        std::string rtf;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"cut inside a word", R"({\rtf1 Hello \b wor)", "Hello wor"},
+        {"cut after a backslash", "{\\rtf1 x\\", "x"},
+        {"cut inside a hex character", R"({\rtf1 abc\')", "abc"},
+        {"cut inside a destination", R"({\rtf1 kept{\*\foo lost)", "kept"},
+        {"closing braces too many", R"({\rtf1 a}} b})", "a\n b"},
+        {"closing braces missing", R"({\rtf1{\b bold)", "bold"},
+        {"unknown words and destinations", R"({\rtf1 {\*\unknown {nested} hidden} shown \unknownword text})",
+         " shown text"},
+        {"destination word inside text", R"({\rtf1 before\pn after\fonttbl end})", "beforeafterend"},
+        {"huge numbers", R"({\rtf1\fs99999999999999999999 big\li-99999999999999999999 text\cf123456789 !})",
+         "bigtext!"},
+        {"huge unicode skip", R"({\rtf1{\uc99999999999 \u65 bc}d})", "Ad"},
+        {"binary longer than the input", R"({\rtf1 seen\bin99999999999 gone})", "seen"},
+        {"binary holding braces", "{\\rtf1 a\\bin3 }{}c}", "ac"},
+        {"endless control word", "{\\rtf1 a\\" + std::string(100000, 'z') + " b}", "ab"},
+        {"zero bytes inside", std::string("{\\rtf1 a\0b}", 10), "ab"},
+        {"zero-filled memo", "{\\rtf1 a}" + std::string(100, '\0'), "a"},
+        {"deep nesting", "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + " end}",
+         "deep end"},
+        {"deep nesting never closed", "{\\rtf1 " + std::string(100000, '{') + "x", "x"},
+        {"destination past the depth limit", "{\\rtf1 " + std::string(1000, '{') + "{\\*\\x y}", "y"},
+        {"only the header", "{\\rtf", ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReadableText(row.rtf), row.text) << row.name;
+    }
+}
+
+TEST(RtfReader, hugeFontSize_isClampedToWhatRtfCanHold)
+{
+    const auto document = ReadRtf(R"({\rtf1\fs99999999999 x})");
+    ASSERT_EQ(document.paragraphs.size(), 1U);
+    EXPECT_EQ(document.paragraphs[0].runs[0].format.sizePoints, 1638);
+}
+
+TEST(RtfReader, paragraphMarks_makeParagraphsWithoutAnExtraOneAtTheEnd)
+{
+    struct Row {
+        const char* name;
+        std::string rtf;
+        std::size_t paragraphs;
+    };
+    const Row rows[] = {
+        {"no text", R"({\rtf1})", 0},
+        {"text without a mark", R"({\rtf1 a})", 1},
+        {"text with a final mark", "{\\rtf1 a\\par\n}", 1},
+        {"empty paragraph between", R"({\rtf1 a\par\par b\par})", 3},
+        {"backslash and line end", "{\\rtf1 a\\\nb}", 2},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReadRtf(row.rtf).paragraphs.size(), row.paragraphs) << row.name;
+    }
+}
+
+TEST(RtfReader, paragraphFormatting_lastsUntilPardOrTheGroupEnds)
+{
+    const auto document = ReadRtf(R"({\rtf1\qc one\par two\par\pard three\par{\qr four\par}five})");
+    ASSERT_EQ(document.paragraphs.size(), 5U);
+    EXPECT_EQ(document.paragraphs[0].alignment, ParagraphAlignment::Center);
+    EXPECT_EQ(document.paragraphs[1].alignment, ParagraphAlignment::Center);
+    EXPECT_EQ(document.paragraphs[2].alignment, ParagraphAlignment::Left);
+    EXPECT_EQ(document.paragraphs[3].alignment, ParagraphAlignment::Right);
+    EXPECT_EQ(document.paragraphs[4].alignment, ParagraphAlignment::Left);
+}
+
+TEST(RtfReader, bodyThatIsNotRtf_isReadAsPlainTextLines)
+{
+    struct Row {
+        const char* name;
+        std::string body;
+        std::size_t paragraphs;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"empty", "", 0, ""},
+        {"mixed line ends", "one\r\ntwo\nthree\rfour", 4, "one\ntwo\nthree\nfour"},
+        {"final line end", "a\n", 1, "a"},
+        {"empty lines kept", "a\n\nb", 3, "a\n\nb"},
+        {"UTF-8",
+         "\xC3\xBC"
+         "ber",
+         1,
+         "\xC3\xBC"
+         "ber"},
+        {"not UTF-8 is Western", "caf\xE9", 1, "caf\xC3\xA9"},
+        {"looks a little like RTF", " {\\rtf1 \\b x}", 1, " {\\rtf1 \\b x}"},
+        {"zero-filled memo", "text" + std::string(50, '\0'), 1, "text"},
+    };
+    for (const Row& row : rows) {
+        const auto document = ReadRtf(row.body);
+        EXPECT_EQ(document.paragraphs.size(), row.paragraphs) << row.name;
+        EXPECT_EQ(ReadableText(document), row.text) << row.name;
+        for (const auto& paragraph : document.paragraphs) {
+            for (const auto& run : paragraph.runs) {
+                EXPECT_EQ(run.format, rt::RichCharFormat{}) << row.name;
+            }
+        }
+    }
+}
+
+} // namespace
