@@ -1,8 +1,8 @@
 // The item browse: every item in ascending number, narrowed by the search, with insert, change, delete
 // and print through the item form and the report.
 #include "BrowseQueue.h"
-#include "FocusHighlighter.h"
 #include "ItemFiles.h"
+#include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
 #include "SearchFilter.h"
@@ -44,7 +44,6 @@ struct BrowseLocals {
     std::uint8_t SearchMemos = 0;
     std::uint8_t LastSortOrder = 0;
     std::unique_ptr<rt::Queue> BrowseQueue = rt::NewQueue(BrowseQueueLayout());
-    FocusHighlighter highlighter;
 
     std::vector<rt::Binding> bindings()
     {
@@ -103,25 +102,21 @@ private:
     BrowseLocals& m_locals;
 };
 
-class BrowseWindow : public cl::WindowController {
+class BrowseWindow : public ProcedureController {
 public:
-    BrowseWindow(rt::Window& window, BrowseLocals& locals) : m_window(window), m_locals(locals), m_browse(locals) {}
+    BrowseWindow(rt::Window& window, BrowseLocals& locals)
+        : ProcedureController("BrowseVarida", window), m_locals(locals), m_browse(locals)
+    {
+    }
 
     int Setup() override
     {
-        ThreadData& data = Thread();
-        data.ThreadErrors->TrackProcedure("BrowseVarida");
-        REQUEST = data.RequestToCallee;
-        const int result = cl::WindowController::Setup();
+        const int result = BeginSetup();
         if (result != 0) {
             return result;
         }
-        FIRSTFIELD = List;
-        VCRREQUEST = &data.NavigationRequest;
-        ERRORS = data.ThreadErrors.get();
-        data.RequestToCallee = 0;
-        data.ResponseFromCallee = 0;
-        AttachToolbar(m_toolbar);
+        AdoptThread(List);
+        ThreadData& data = Thread();
         AddButtonAction(CloseButton, 2);
         data.ItemFileRelationsRef->OpenFiles();
         FILESOPENED = 1;
@@ -132,9 +127,7 @@ public:
         m_browse.INSERTCONTROL = InsertButton;
         m_browse.CHANGECONTROL = ChangeButton;
         m_browse.DELETECONTROL = DeleteButton;
-        rt::OpenWindowObject(m_window);
-        WINDOW = &m_window;
-        OPENED = 1;
+        OpenWindow();
         DefineListStyles();
         rt::SetProperty(0, PROP::Timer, "8");
         m_browse.Q = &queue;
@@ -163,10 +156,7 @@ public:
         if (FILESOPENED != 0) {
             Thread().ItemFileRelationsRef->CloseFiles();
         }
-        if (OPENED != 0) {
-            GlobalSettings().SaveWindow("BrowseVarida", m_window);
-        }
-        Thread().ThreadErrors->TrackProcedure({}, true);
+        EndTeardown();
         return 0;
     }
 
@@ -211,12 +201,6 @@ public:
         return result;
     }
 
-    int OnSelected() override
-    {
-        m_locals.highlighter.OnSelected();
-        return cl::WindowController::OnSelected();
-    }
-
     cl::RecordBrowser& browse() { return m_browse; }
 
     // The procedures the browse calls, by number; empty while one is not part of the program.
@@ -234,10 +218,8 @@ private:
         }
     }
 
-    rt::Window& m_window;
     BrowseLocals& m_locals;
     ItemBrowse m_browse;
-    cl::ToolbarRouter m_toolbar;
     cl::StepScale m_step;
 };
 

@@ -1,7 +1,7 @@
 // The item form: inserts, changes or deletes one item, with its fields, its body, the file look-up and the
 // history of the last form completed on the thread.
-#include "FocusHighlighter.h"
 #include "ItemFiles.h"
+#include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
 #include "platform/classlib/FileChooser.h"
@@ -42,7 +42,6 @@ constexpr std::size_t BodyRoom = 4 * ItemMemoSize;
 // The locals of one run.
 struct FormLocals {
     rt::CString<40> FormCaption;
-    FocusHighlighter highlighter;
     std::vector<std::byte> body = std::vector<std::byte>(BodyRoom + 1);
 
     rt::FieldRef bodyField() { return {rt::FieldType::CString, std::span(body)}; }
@@ -96,9 +95,9 @@ public:
     }
 };
 
-class ItemForm : public cl::WindowController {
+class ItemForm : public ProcedureController {
 public:
-    ItemForm(rt::Window& window, FormLocals& locals) : m_window(window), m_locals(locals) {}
+    ItemForm(rt::Window& window, FormLocals& locals) : ProcedureController("UpdateVarida", window), m_locals(locals) {}
 
     void RunEventLoop() override
     {
@@ -114,19 +113,12 @@ public:
 
     int Setup() override
     {
-        ThreadData& data = Thread();
-        data.ThreadErrors->TrackProcedure("UpdateVarida");
-        REQUEST = data.RequestToCallee;
-        const int result = cl::WindowController::Setup();
+        const int result = BeginSetup();
         if (result != 0) {
             return result;
         }
-        FIRSTFIELD = FirstField;
-        VCRREQUEST = &data.NavigationRequest;
-        ERRORS = data.ThreadErrors.get();
-        data.RequestToCallee = 0;
-        data.ResponseFromCallee = 0;
-        AttachToolbar(m_toolbar);
+        AdoptThread(FirstField);
+        ThreadData& data = Thread();
         HISTORYKEY = 584;
         SetHistoryRecord(bytesOf(ItemRecordBuffer()), VaridaDeclaration().layout(), bytesOf(data.ItemHistoryCopy));
         AddHistoryControl(4, 1);
@@ -146,9 +138,7 @@ public:
         }
         // The window shows the body as the record holds it now.
         m_locals.bodyFromMemo();
-        rt::OpenWindowObject(m_window);
-        WINDOW = &m_window;
-        OPENED = 1;
+        OpenWindow();
         m_resizer.Setup(m_window, cl::WindowResizer::ByControlType, true, false);
         SetResizer(m_resizer);
         GlobalSettings().RestoreWindow("UpdateVarida", m_window);
@@ -174,10 +164,7 @@ public:
         if (FILESOPENED != 0) {
             data.ItemFileRelationsRef->CloseFiles();
         }
-        if (OPENED != 0) {
-            GlobalSettings().SaveWindow("UpdateVarida", m_window);
-        }
-        data.ThreadErrors->TrackProcedure({}, true);
+        EndTeardown();
         return 0;
     }
 
@@ -215,12 +202,6 @@ public:
         return cl::WindowController::OnWindowEvent();
     }
 
-    int OnSelected() override
-    {
-        m_locals.highlighter.OnSelected();
-        return cl::WindowController::OnSelected();
-    }
-
 private:
     // A chosen path that the record cannot hold whole is refused rather than cut: a cut path names another
     // file or none. A cancelled dialog keeps the name the form shows.
@@ -240,9 +221,7 @@ private:
         record.ITEMFILENAME = chosen;
     }
 
-    rt::Window& m_window;
     FormLocals& m_locals;
-    cl::ToolbarRouter m_toolbar;
     cl::FormToolbarTarget m_toolbarTarget;
     ItemFormResizer m_resizer;
     cl::FileChooser m_chooser;
