@@ -41,11 +41,9 @@ std::vector<Token> tokenize(const ReportParagraph& paragraph, const TextMeasure&
             while (length < rest.size() && isGap(rest[length]) == gap) {
                 ++length;
             }
-            std::string text(rest.substr(0, length));
+            // A stretch of blanks, tabs or line ends prints as one blank.
+            std::string text = gap ? std::string(1, ' ') : std::string(rest.substr(0, length));
             rest.remove_prefix(length);
-            if (gap) {
-                text = " "; // a stretch of blanks, tabs or line ends prints as one blank
-            }
             Piece piece{text, &run.font, measure.textWidth(text, run.font), gap};
             if (tokens.empty() || tokens.back().gap != gap) {
                 tokens.push_back(Token{gap, {}});
