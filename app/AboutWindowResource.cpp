@@ -34,6 +34,7 @@ void AddWindowResources()
     AddBrowseWindow();
     AddUpdateWindow();
     AddAboutWindow();
+    AddReportWindows();
 }
 
 } // namespace app

@@ -228,6 +228,9 @@ std::function<void()> BrowseWindow::Callee(int procedure)
     if (procedure == UpdateProcedure) {
         return UpdateVarida;
     }
+    if (procedure == ReportProcedure) {
+        return ReportVarida;
+    }
     return {};
 }
 
@@ -256,6 +259,12 @@ void RegisterProcedureModules()
         ThreadData& data = Thread();
         if (data.BrowseViewUsed != 0) {
             data.BrowseView.reset();
+        }
+        if (data.ItemReportViewUsed != 0) {
+            data.ItemReportView.reset();
+        }
+        if (data.AllItemsViewUsed != 0) {
+            data.AllItemsView.reset();
         }
     };
     rt::RegisterModule(std::move(browse));

@@ -45,6 +45,9 @@ public:
         case BrowseItem:
             rt::StartThread(BrowseVarida, 50000);
             break;
+        case PrintAllItem:
+            rt::StartThread(ReportVaridaAll, 25000);
+            break;
         case AboutItem:
             rt::StartThread(about, 25000);
             break;

@@ -3,11 +3,13 @@
 
 namespace app {
 
-void Main();         // the application frame
-void BrowseVarida(); // an item browse, on a thread of its own
-void UpdateVarida(); // the item form, on the calling browse's thread
-void about();        // the About window, on a thread of its own
-void ProgramMain();  // the program's main code
+void Main();            // the application frame
+void BrowseVarida();    // an item browse, on a thread of its own
+void UpdateVarida();    // the item form, on the calling browse's thread
+void about();           // the About window, on a thread of its own
+void ReportVarida();    // the report of the item selected in the browse, on the browse's thread
+void ReportVaridaAll(); // the report of every item, on a thread of its own
+void ProgramMain();     // the program's main code
 
 } // namespace app
 
