@@ -1,6 +1,6 @@
 // The program as a user drives it on the headless backend: the frame with its browse, the search, a
 // second browse, the About window, and the places kept in the settings file.
-#include "AppTestFolder.h"
+#include "ProgramTest.h"
 #include "app/ItemFiles.h"
 #include "app/Procedures.h"
 #include "app/ProgramModule.h"
@@ -17,58 +17,9 @@
 
 namespace {
 
-struct Seed {
-    const char* keywords;
-    const char* subject;
-    const char* fileName;
-    const char* body;
-};
+using app_testing::Seed;
 
-class BrowseVaridaTest : public app_testing::AppTestFolder {
-protected:
-    void SetUp() override
-    {
-        AppTestFolder::SetUp();
-        rt::ResetModules();
-        app::AddWindowResources();
-        app::RegisterProgramModule();
-        app::RegisterProcedureModules();
-    }
-    void TearDown() override
-    {
-        rt::ResetModules();
-        AppTestFolder::TearDown();
-    }
-
-    // Adds items through the program's own file objects, numbered 1, 2, ...
-    static void seed(const std::vector<Seed>& items)
-    {
-        testing_support::RecordingBackend backend;
-        testing_support::Watchdog watchdog("seeding items");
-        rt::RunProcess(backend, [&] {
-            app::ThreadData& data = app::Thread();
-            data.ItemFileRelationsRef->OpenFiles();
-            for (const Seed& seedItem : items) {
-                ASSERT_EQ(data.ItemFileAccessRef->PrimeAutoInc(), 0);
-                app::ItemRecord& record = app::ItemRecordBuffer();
-                record.KEYWORDS = seedItem.keywords;
-                record.SUBJECT = seedItem.subject;
-                record.ITEMFILENAME = seedItem.fileName;
-                std::memcpy(app::ItemMemoBuffer().data(), seedItem.body, std::strlen(seedItem.body));
-                ASSERT_EQ(data.ItemFileRelationsRef->Update(), 0);
-            }
-            data.ItemFileRelationsRef->CloseFiles();
-        });
-    }
-
-    static void expectPasses(std::string_view script)
-    {
-        testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
-        rt::ScenarioRunner runner(app::ProgramMain);
-        const rt::ScenarioResult result = runner.run(script);
-        EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
-    }
-};
+class BrowseVaridaTest : public app_testing::ProgramTest {};
 
 TEST_F(BrowseVaridaTest, frameOpensWithABrowseListingEveryItemInNumberOrder)
 {

@@ -1,6 +1,6 @@
 // The item reports as a user runs them: every item from the frame's menu, the selected item from the
 // browse, an empty file, Cancel, long bodies, and the progress window's place.
-#include "AppTestFolder.h"
+#include "ProgramTest.h"
 #include "app/ItemFiles.h"
 #include "app/ItemReport.h"
 #include "app/Procedures.h"
@@ -26,12 +26,7 @@
 
 namespace {
 
-struct Seed {
-    std::string keywords;
-    std::string subject;
-    std::string fileName;
-    std::string body;
-};
+using app_testing::Seed;
 
 // The texts of a report in drawing order, page after page.
 std::vector<std::string> printedTexts(const rt::PageModel& report)
@@ -80,50 +75,12 @@ private:
     std::optional<rt::Rect> m_lastPlace;
 };
 
-class ReportVaridaTest : public app_testing::AppTestFolder {
+class ReportVaridaTest : public app_testing::ProgramTest {
 protected:
     void SetUp() override
     {
-        AppTestFolder::SetUp();
-        rt::ResetModules();
-        app::AddWindowResources();
-        app::RegisterProgramModule();
-        app::RegisterProcedureModules();
+        ProgramTest::SetUp();
         app::TakeFinishedReports();
-    }
-    void TearDown() override
-    {
-        rt::ResetModules();
-        AppTestFolder::TearDown();
-    }
-
-    // Adds items through the program's own file objects, numbered 1, 2, ...
-    static void seed(const std::vector<Seed>& items)
-    {
-        testing_support::RecordingBackend backend;
-        testing_support::Watchdog watchdog("seeding items", std::chrono::seconds(60));
-        rt::RunProcess(backend, [&] {
-            app::ThreadData& data = app::Thread();
-            data.ItemFileRelationsRef->OpenFiles();
-            for (const Seed& seedItem : items) {
-                ASSERT_EQ(data.ItemFileAccessRef->PrimeAutoInc(), 0);
-                app::ItemRecord& record = app::ItemRecordBuffer();
-                record.KEYWORDS = seedItem.keywords;
-                record.SUBJECT = seedItem.subject;
-                record.ITEMFILENAME = seedItem.fileName;
-                std::memcpy(app::ItemMemoBuffer().data(), seedItem.body.data(), seedItem.body.size());
-                ASSERT_EQ(data.ItemFileRelationsRef->Update(), 0);
-            }
-            data.ItemFileRelationsRef->CloseFiles();
-        });
-    }
-
-    static void expectPasses(std::string_view script)
-    {
-        testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
-        rt::ScenarioRunner runner(app::ProgramMain);
-        const rt::ScenarioResult result = runner.run(script);
-        EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
     }
 
     // Runs a report procedure in place of the frame, with nobody at the screen; answers its response.

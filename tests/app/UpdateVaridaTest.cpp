@@ -1,6 +1,6 @@
 // The item form as a user drives it from the browse: insert, change, delete and cancel, the history key,
 // the file look-up, the body limit and the window's place.
-#include "AppTestFolder.h"
+#include "ProgramTest.h"
 #include "app/ItemFiles.h"
 #include "app/Procedures.h"
 #include "app/ProgramModule.h"
@@ -20,12 +20,7 @@
 
 namespace {
 
-struct Seed {
-    const char* keywords;
-    const char* subject;
-    const char* fileName;
-    const char* body;
-};
+using app_testing::Seed;
 
 struct StoredItem {
     std::string keywords;
@@ -36,39 +31,8 @@ struct StoredItem {
 
 constexpr const char* Browse = "Browse KnowledgeBase Items";
 
-class UpdateVaridaTest : public app_testing::AppTestFolder {
+class UpdateVaridaTest : public app_testing::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        AppTestFolder::SetUp();
-        rt::ResetModules();
-        app::AddWindowResources();
-        app::RegisterProgramModule();
-        app::RegisterProcedureModules();
-    }
-    void TearDown() override
-    {
-        rt::ResetModules();
-        AppTestFolder::TearDown();
-    }
-
-    // Adds items through the program's own file objects, numbered 1, 2, ...
-    static void seed(const std::vector<Seed>& items)
-    {
-        onProgramThread([&] {
-            app::ThreadData& data = app::Thread();
-            for (const Seed& seedItem : items) {
-                ASSERT_EQ(data.ItemFileAccessRef->PrimeAutoInc(), 0);
-                app::ItemRecord& record = app::ItemRecordBuffer();
-                record.KEYWORDS = seedItem.keywords;
-                record.SUBJECT = seedItem.subject;
-                record.ITEMFILENAME = seedItem.fileName;
-                std::memcpy(app::ItemMemoBuffer().data(), seedItem.body, std::strlen(seedItem.body));
-                ASSERT_EQ(data.ItemFileRelationsRef->Update(), 0);
-            }
-        });
-    }
-
     // The item as the data file holds it; none when there is no item with that number.
     static std::optional<StoredItem> stored(int id)
     {
@@ -85,27 +49,6 @@ protected:
                               std::string(record.ITEMFILENAME.view()), std::string(body, strnlen(body, memo.size()))};
         });
         return item;
-    }
-
-    static void onProgramThread(const std::function<void()>& work)
-    {
-        testing_support::RecordingBackend backend;
-        testing_support::Watchdog watchdog("reading or writing items");
-        rt::RunProcess(backend, [&] {
-            app::ThreadData& data = app::Thread();
-            data.ItemFileRelationsRef->OpenFiles();
-            work();
-            data.ItemFileRelationsRef->CloseFiles();
-        });
-    }
-
-    static rt::ScenarioResult expectPasses(const std::string& script)
-    {
-        testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
-        rt::ScenarioRunner runner(app::ProgramMain);
-        rt::ScenarioResult result = runner.run(script);
-        EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
-        return result;
     }
 };
 
