@@ -4,6 +4,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace rt {
 
@@ -107,6 +108,17 @@ bool Control::takeValue(std::string& error)
         if (!edited) {
             return true;
         }
+        // What the user typed is never cut short without a word: a text longer than the field holds is
+        // refused, and the user shortens it.
+        const std::size_t room = textRoom();
+        const std::string typed = CLIP(editText);
+        if (typed.size() > room) {
+            error = "This field holds at most " + std::to_string(room) +
+                    " bytes of text (a letter beyond A to Z "
+                    "may take two or more); the text typed has " +
+                    std::to_string(typed.size()) + ". Shorten it.";
+            return false;
+        }
         Picture::Taken taken = picture.take(editText);
         if (!taken.ok()) {
             error = taken.error;
@@ -122,6 +134,20 @@ bool Control::takeValue(std::string& error)
         variable.setText(list->selectedValue(*this));
     }
     return true;
+}
+
+std::size_t Control::textRoom() const
+{
+    std::size_t room = SIZE_MAX;
+    if (picture.kind() == Picture::Kind::String) {
+        room = picture.width();
+    }
+    if (variable.type() == FieldType::String) {
+        room = std::min(room, variable.bytes().size());
+    } else if (variable.type() == FieldType::CString && !variable.bytes().empty()) {
+        room = std::min(room, variable.bytes().size() - 1);
+    }
+    return room;
 }
 
 int Control::alert(int slot) const

@@ -43,8 +43,11 @@ public:
 
     // Shows the bound variable again (what RedisplayControls does for one control).
     void showVariable();
-    // Takes the edited text into the bound variable; false with `error` set when the picture refuses it.
+    // Takes the edited text into the bound variable; false with `error` set when the picture refuses it
+    // or the text is longer than the field holds.
     bool takeValue(std::string& error);
+    // How many bytes of text the control's picture and variable hold.
+    std::size_t textRoom() const;
 
     // Alert-key slots 1..255; 0 is a free slot.
     int alert(int slot) const;

@@ -158,6 +158,24 @@ TEST_F(EventLoopTest, numberPictureRefusesLettersAndKeepsTheFocus)
     EXPECT_EQ(variables.amount, 0);
 }
 
+TEST_F(EventLoopTest, textLongerThanTheFieldIsRefusedNotCut)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings());
+    harness.takeEvents();
+    harness.send(rt::TextInput{NameEntry, std::string(25, 'x')});
+    harness.send(rt::KeyInput{KEY::Tab});
+    EXPECT_THAT(harness.takeEvents(), IsEmpty());
+    ASSERT_EQ(harness.backend.messages().size(), 1u);
+    EXPECT_NE(harness.backend.messages()[0].text.find("at most 20 bytes"), std::string::npos);
+    EXPECT_EQ(harness.onWindowThread([] { return rt::CurrentWindow()->focus(); }), NameEntry);
+    EXPECT_EQ(variables.name.str(), "") << "nothing was stored";
+
+    harness.send(rt::TextInput{NameEntry, std::string(20, 'y') + "   "});
+    harness.send(rt::KeyInput{KEY::Tab});
+    EXPECT_EQ(harness.onWindowThread([&] { return variables.name.str(); }), std::string(20, 'y'))
+        << "trailing blanks do not count";
+}
+
 TEST_F(EventLoopTest, clickingAButtonAcceptsIt_andACheckBoxTakesTheFocusAndToggles)
 {
     RuntimeHarness harness("test$events", "WINDOW", variables.bindings());
