@@ -6,6 +6,7 @@
 #include "ItemFiles.h"
 #include "ProgramModule.h"
 #include "WindowResources.h"
+#include "platform/classlib/PrintPreview.h"
 #include "platform/classlib/RecordProcessor.h"
 #include "platform/classlib/ReportController.h"
 #include "platform/classlib/StepScale.h"
@@ -97,12 +98,16 @@ public:
             m_process.LimitToCurrentValue(ZOR::ID);
         }
         AddButtonAction(CancelButton, 2);
-        AttachParts(m_process, m_definition, nullptr);
+        AttachParts(m_process, m_definition, &m_preview);
         rt::SetProperty(UserString, PROP::Text, "");
         data.ItemFileRelationsRef->SwitchQuickScan(true, true);
         rt::SetProperty(0, PROP::Timer, "10");
         SKIPPREVIEW = 0;
         ZOOM = 100;
+        m_preview.UseSettingsFile(GlobalSettings());
+        m_preview.ALLOWUSERZOOM = 1;
+        m_preview.MAXIMIZE = 1;
+        m_preview.TITLE = m_definition.title;
         RegisterAlerts();
         return result;
     }
@@ -147,6 +152,7 @@ private:
     rt::ReportDefinition m_definition = ItemReportDefinition();
     ItemProcess m_process;
     cl::StepScale m_step;
+    cl::PrintPreview m_preview;
     FocusHighlighter m_highlighter;
 };
 

@@ -1,6 +1,7 @@
 // The report controller: the run of a report on its progress window's timer.
 #include "ReportController.h"
 
+#include "PrintPreview.h"
 #include "RecordProcessor.h"
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
@@ -77,6 +78,12 @@ void ReportController::finish()
 void ReportController::OnPagesReady(const rt::PageModel& pages)
 {
     m_printed = pages;
+    if (PREVIEW != nullptr && SKIPPREVIEW == 0) {
+        if (ZOOM > 0) {
+            PREVIEW->ZOOM = ZOOM;
+        }
+        PREVIEW->Display(pages);
+    }
 }
 
 int ReportController::Teardown()

@@ -27,7 +27,8 @@ public:
     // Frees the parts, then tears the window controller down.
     int Teardown() override;
 
-    // The finished report. The library's own keeps the pages for PrintedPages.
+    // The finished report. The library's own keeps the pages for PrintedPages and, with a preview attached
+    // and SKIPPREVIEW 0, shows them in the preview (opening at ZOOM percent) until the user closes it.
     virtual void OnPagesReady(const rt::PageModel& pages);
     const std::optional<rt::PageModel>& PrintedPages() const { return m_printed; }
 

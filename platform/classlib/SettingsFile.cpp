@@ -157,6 +157,62 @@ void SettingsFile::RestoreWindow(std::string_view section, rt::Window& window)
     window.markChanged();
 }
 
+void SettingsFile::SavePlace(std::string_view section, const Place& place)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fileName.empty()) {
+        return;
+    }
+    int entries = 1;
+    write(section, "Maximize", place.maximized ? "Yes" : "No");
+    if (!place.maximized && place.x >= 0 && place.y >= 0) {
+        write(section, "XPos", rt::numberToText(std::int64_t{place.x}));
+        write(section, "YPos", rt::numberToText(std::int64_t{place.y}));
+        entries += 2;
+        if (place.width > 0 && place.height > 0) {
+            write(section, "Height", rt::numberToText(std::int64_t{place.height}));
+            write(section, "Width", rt::numberToText(std::int64_t{place.width}));
+            entries += 2;
+        }
+    }
+    note(section, "Window", entries);
+}
+
+void SettingsFile::RestorePlace(std::string_view section, Place& place)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fileName.empty()) {
+        return;
+    }
+    auto number = [&](std::string_view entry) -> std::optional<int> {
+        const std::string value = rt::GETINI(section, entry, Missing, m_fileName);
+        if (value == Missing || !rt::NUMERIC(value)) {
+            return std::nullopt;
+        }
+        const std::int64_t read = rt::textToInteger(value);
+        if (read < 0 || read > 1'000'000) {
+            return std::nullopt;
+        }
+        return static_cast<int>(read);
+    };
+    const std::string maximize = rt::GETINI(section, "Maximize", Missing, m_fileName);
+    if (maximize != Missing && rt::UPPER(rt::CLIP(maximize)) == "YES") {
+        place.maximized = true;
+    }
+    const auto x = number("XPos");
+    const auto y = number("YPos");
+    if (x && y) {
+        place.x = *x;
+        place.y = *y;
+    }
+    const auto height = number("Height");
+    const auto width = number("Width");
+    if (height && width && *height > 0 && *width > 0) {
+        place.width = *width;
+        place.height = *height;
+    }
+}
+
 bool SettingsFile::ReadValue(std::string_view section, std::string_view entry, std::string& target)
 {
     std::lock_guard lock(m_mutex);

@@ -30,6 +30,19 @@ public:
     void SaveWindow(std::string_view section, const rt::Window& window);
     void RestoreWindow(std::string_view section, rt::Window& window);
 
+    // A place of a window that is not a runtime window (the print preview), in pixels, kept by the same
+    // rules: with `maximized` only "Maximize"; a position or size below zero is not known and not
+    // written. RestorePlace leaves what is missing or out of range as it was in `place`.
+    struct Place {
+        bool maximized = false;
+        int x = -1;
+        int y = -1;
+        int width = -1;
+        int height = -1;
+    };
+    void SavePlace(std::string_view section, const Place& place);
+    void RestorePlace(std::string_view section, Place& place);
+
     // `target` keeps its value when the entry is missing. True when the entry was there.
     bool ReadValue(std::string_view section, std::string_view entry, std::string& target);
     bool WriteValue(std::string_view section, std::string_view entry, std::string_view value);

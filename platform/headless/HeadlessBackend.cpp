@@ -194,6 +194,9 @@ std::vector<std::string> HeadlessBackend::unusedAnswers() const
     for (const auto& path : m_fileAnswers) {
         unused.push_back(path.empty() ? std::string("file chooser -> cancel") : "file chooser -> \"" + path + "\"");
     }
+    for (const auto& path : m_previewAnswers) {
+        unused.push_back(path.empty() ? std::string("print preview -> close") : "print preview -> \"" + path + "\"");
+    }
     return unused;
 }
 
@@ -279,6 +282,51 @@ bool HeadlessBackend::printerSetup(WindowId owner)
     // Left alone, the dialog is cancelled: an unexpected one must change no printer.
     dialog.defaultButton = BUTTON::Cancel;
     return answer(std::move(dialog)).button == BUTTON::Ok;
+}
+
+void HeadlessBackend::answerPreview(std::string pdfPath)
+{
+    std::lock_guard lock(m_mutex);
+    m_previewAnswers.push_back(std::move(pdfPath));
+}
+
+void HeadlessBackend::setPdfWriter(PdfWriter writer)
+{
+    std::lock_guard lock(m_mutex);
+    m_pdfWriter = std::move(writer);
+}
+
+std::vector<PreviewRequest> HeadlessBackend::previews() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_previews;
+}
+
+PreviewAnswer HeadlessBackend::showPreview(const PreviewRequest& request)
+{
+    PreviewAnswer result{false, {}, request.maximized, request.place};
+    PdfWriter writer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_previews.push_back(request);
+        if (m_previewAnswers.empty()) {
+            return result;
+        }
+        result.pdfPath = std::move(m_previewAnswers.front());
+        m_previewAnswers.pop_front();
+        writer = m_pdfWriter;
+    }
+    if (result.pdfPath.empty()) {
+        return result;
+    }
+    // The writer runs unlocked: it may take long, and the test's own queries must not wait for it.
+    result.printed = !writer || (request.pages && writer(*request.pages, result.pdfPath));
+    if (!result.printed) {
+        std::lock_guard lock(m_mutex);
+        m_failures.push_back("the print preview could not write \"" + result.pdfPath + "\"");
+        result.pdfPath.clear();
+    }
+    return result;
 }
 
 std::vector<DialogRecord> HeadlessBackend::dialogs(std::size_t since) const

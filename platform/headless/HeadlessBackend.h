@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,7 @@ public:
     int showMessage(const MessageRequest& request) override;
     std::string chooseFile(const FileRequest& request) override;
     bool printerSetup(WindowId owner) override;
+    PreviewAnswer showPreview(const PreviewRequest& request) override;
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
     void setProgramIcon(const std::string& icon) override;
@@ -76,6 +78,15 @@ public:
     // cancels it.
     void answerMessage(std::string match, int button);
     void answerFile(std::string path);
+    // The next print preview prints to the PDF file `path`, or with an empty path is closed. A preview
+    // without a scripted answer is closed, as a user who only looks at the pages would.
+    void answerPreview(std::string pdfPath);
+    // What writes a preview's pages to a PDF file (this backend draws nothing itself); false on failure.
+    // Without one, a preview answered with a path reports the pages as printed and writes no file.
+    using PdfWriter = std::function<bool(const PageModel& pages, const std::string& path)>;
+    void setPdfWriter(PdfWriter writer);
+    // Every preview shown, in order.
+    std::vector<PreviewRequest> previews() const;
     // Answers given but not used yet, as text ("message "Delete?" -> Yes"), oldest first.
     std::vector<std::string> unusedAnswers() const;
 
@@ -108,6 +119,9 @@ private:
     std::vector<WindowId> m_order; // back to front
     std::deque<MessageAnswer> m_messageAnswers;
     std::deque<std::string> m_fileAnswers;
+    std::deque<std::string> m_previewAnswers;
+    PdfWriter m_pdfWriter;
+    std::vector<PreviewRequest> m_previews;
     std::vector<DialogRecord> m_dialogs;
     std::vector<std::string> m_failures;
     std::vector<HelpRecord> m_help;

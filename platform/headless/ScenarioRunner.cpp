@@ -155,6 +155,10 @@ void Session::execute(const ScenarioCommand& command)
         m_backend.answerFile(a[0]);
     } else if (name == "cancel-file") {
         m_backend.answerFile({});
+    } else if (name == "print-preview") {
+        m_backend.answerPreview(a[0]);
+    } else if (name == "close-preview") {
+        m_backend.answerPreview({});
     } else if (name == "expect-window") {
         if (!m_simulator.findWindow(a[0])) {
             std::string open;

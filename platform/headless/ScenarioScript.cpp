@@ -101,6 +101,8 @@ constexpr CommandRule rules[] = {
     {"answer", "TB"},
     {"choose-file", "T"},
     {"cancel-file", ""},
+    {"print-preview", "T"},
+    {"close-preview", ""},
     {"expect-window", "T"},
     {"expect-no-window", "T"},
     {"expect-text", "TT"},

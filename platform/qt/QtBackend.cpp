@@ -4,6 +4,7 @@
 #include "BackendGui.h"
 #include "BackendShared.h"
 #include "GuiThread.h"
+#include "PreviewWindow.h"
 #include "WindowView.h"
 #include "platform/runtime/RuntimeThread.h"
 
@@ -138,6 +139,15 @@ bool QtBackend::printerSetup(WindowId owner)
     return ask<bool>(*m_gui, *m_shared, [gui = m_gui.get(), owner](std::function<void(bool)> answer) {
         gui->printerSetup(owner, answer);
     });
+}
+
+PreviewAnswer QtBackend::showPreview(const PreviewRequest& request)
+{
+    return ask<PreviewAnswer>(*m_gui, *m_shared,
+                              [gui = m_gui.get(), request](std::function<void(PreviewAnswer)> answer) {
+                                  auto* window = new qt::PreviewWindow(request, gui->printer(), std::move(answer));
+                                  window->show();
+                              });
 }
 
 void QtBackend::showHelp(const std::string& file, const std::string& context)

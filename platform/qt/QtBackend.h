@@ -39,6 +39,8 @@ public:
     int showMessage(const MessageRequest& request) override;
     std::string chooseFile(const FileRequest& request) override;
     bool printerSetup(WindowId owner) override;
+    // A window of its own, not modal: the program's other windows go on while the user reads the pages.
+    PreviewAnswer showPreview(const PreviewRequest& request) override;
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
     void setProgramIcon(const std::string& icon) override;

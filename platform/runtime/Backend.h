@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EventQueue.h"
+#include "Geometry.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace rt {
 
+struct PageModel;
 struct WindowSnapshot;
 
 namespace ICON {
@@ -54,6 +56,23 @@ struct FileRequest {
     bool save = false;
 };
 
+struct PreviewRequest {
+    WindowId owner = 0;
+    std::shared_ptr<const PageModel> pages;
+    std::string title;
+    bool maximized = false;
+    bool allowZoom = true;
+    int zoom = 100;             // percent of the page's printed size
+    Rect place{-1, -1, -1, -1}; // in pixels; -1: let the backend choose
+};
+
+struct PreviewAnswer {
+    bool printed = false;
+    std::string pdfPath;    // where it was printed when it went to a PDF file; empty for a printer
+    bool maximized = false; // the window as it was when it closed
+    Rect place{-1, -1, -1, -1};
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -72,6 +91,12 @@ public:
     // The chosen file's full path, or an empty text when the user cancelled.
     virtual std::string chooseFile(const FileRequest& request) = 0;
     virtual bool printerSetup(WindowId owner) = 0;
+    // Shows the pages until the user closes the preview, printing from it when asked. A backend that
+    // cannot show pages closes it at once without printing.
+    virtual PreviewAnswer showPreview(const PreviewRequest& request)
+    {
+        return {false, {}, request.maximized, request.place};
+    }
     virtual void showHelp(const std::string& file, const std::string& context) = 0;
     // Cut (10), copy (11) or paste (12) on the focused control of a window.
     virtual void editAction(WindowId window, int control, int action) = 0;
