@@ -14,6 +14,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportValues.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/WindowFunctions.h"
@@ -179,8 +180,40 @@ void RunItemReport(const ItemReportKind& kind)
     rt::CloseWindowObject(window);
 }
 
+namespace {
+
+// A body written by the item form's editor: its paragraphs and runs keep their look on paper.
+rt::ReportText RichBodyToReportText(std::string_view body)
+{
+    rt::ReportText text;
+    for (const rt::RichParagraph& source : rt::ReadRtf(body).paragraphs) {
+        rt::ReportParagraph paragraph;
+        paragraph.alignment = static_cast<rt::ReportAlignment>(source.alignment);
+        for (const rt::RichRun& run : source.runs) {
+            rt::ReportFont font;
+            font.name = run.format.fontName;
+            font.points = run.format.sizePoints;
+            font.bold = run.format.bold;
+            font.italic = run.format.italic;
+            font.underline = run.format.underline;
+            if (run.format.color) {
+                font.colour = (std::uint32_t{run.format.color->red} << 16) |
+                              (std::uint32_t{run.format.color->green} << 8) | run.format.color->blue;
+            }
+            paragraph.runs.push_back({run.text, font});
+        }
+        text.paragraphs.push_back(std::move(paragraph));
+    }
+    return text;
+}
+
+} // namespace
+
 rt::ReportText BodyToReportText(std::string_view body)
 {
+    if (body.starts_with("{\\rtf")) {
+        return RichBodyToReportText(body);
+    }
     rt::ReportText text;
     std::size_t start = 0;
     while (start <= body.size()) {

@@ -258,6 +258,27 @@ TEST(ItemReportBody, eachLineIsAParagraph_whateverItsLineEnd)
     }
 }
 
+TEST(ItemReportBody, richTextKeepsItsParagraphsAlignmentAndLook)
+{
+    const std::string body = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;})"
+                             R"(\pard\qc\f0\fs24 Plain \b bold\b0\par\pard\f1\fs20\i\cf1 red italic\par})";
+    const rt::ReportText text = app::BodyToReportText(body);
+    ASSERT_EQ(text.paragraphs.size(), 2u);
+    EXPECT_EQ(text.paragraphs[0].alignment, rt::ReportAlignment::Center);
+    ASSERT_EQ(text.paragraphs[0].runs.size(), 2u);
+    EXPECT_EQ(text.paragraphs[0].runs[0].text, "Plain ");
+    EXPECT_FALSE(text.paragraphs[0].runs[0].font.bold);
+    EXPECT_EQ(text.paragraphs[0].runs[1].text, "bold");
+    EXPECT_TRUE(text.paragraphs[0].runs[1].font.bold);
+    EXPECT_EQ(text.paragraphs[0].runs[1].font.points, 12);
+    ASSERT_EQ(text.paragraphs[1].runs.size(), 1u);
+    const rt::ReportRun& red = text.paragraphs[1].runs[0];
+    EXPECT_EQ(red.text, "red italic");
+    EXPECT_EQ(red.font.name, "Courier New");
+    EXPECT_TRUE(red.font.italic);
+    EXPECT_EQ(red.font.colour, 0xFF0000u);
+}
+
 TEST_F(ReportVaridaTest, progressWindowComesBackAtItsSavedPlace)
 {
     struct Row {
