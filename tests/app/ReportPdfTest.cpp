@@ -7,6 +7,7 @@
 #include "platform/qt/PagePainter.h"
 #include "platform/runtime/Process.h"
 #include "platform/settings/ProfileValues.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/Watchdog.h"
 
 #include <QByteArray>
@@ -23,25 +24,8 @@
 
 namespace {
 
-bool havePdfToText()
-{
-    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
-std::string pdfText(const std::string& pdf)
-{
-    const std::string command = "pdftotext -layout '" + pdf + "' -";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        std::size_t read = 0;
-        while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            text.append(buffer.data(), read);
-        }
-        ::pclose(pipe);
-    }
-    return text;
-}
+using testing_support::havePdfToText;
+using testing_support::pdfText;
 
 std::vector<std::string> printedTexts(const rt::PageModel& report)
 {

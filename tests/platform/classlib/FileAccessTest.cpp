@@ -6,6 +6,7 @@
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Process.h"
 #include "tests/platform/data/DataTestFile.h"
+#include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/Watchdog.h"
 
@@ -481,35 +482,10 @@ TEST(FileAccessConcurrencyTest, primedInsertsInTwoProcesses_getDistinctNumbersAn
     ASSERT_NO_FATAL_FAILURE(createEmpty(path));
     const std::vector<std::string> adders = {"first process", "second process"};
     testing_support::Watchdog watchdog("adders in two processes", std::chrono::seconds(120));
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<pid_t> children;
-    for (const std::string& who : adders) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Both children start adding once the parent closes the gate, so that their adds overlap.
-            ::close(gate[1]);
-            char ignored;
-            while (::read(gate[0], &ignored, 1) > 0) {
-            }
-            rt::DataFile file(itemFile());
-            std::string problem;
-            const bool ok = primeAndInsertItems(file, path, who, problem);
-            if (!ok) {
-                std::fprintf(stderr, "%s: %s\n", who.c_str(), problem.c_str());
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an adding process failed";
-    }
+    testing_support::runInProcessesAtOnce(adders, [&](const std::string& who, std::string& problem) {
+        rt::DataFile file(itemFile());
+        return primeAndInsertItems(file, path, who, problem);
+    });
     expectEveryItemOnce(path, adders);
 }
 

@@ -1,6 +1,7 @@
 // Tests of several threads and processes adding numbered items to one data file at the same time.
 #include "DataTestFile.h"
 #include "platform/runtime/LastError.h"
+#include "tests/support/ProcessesAtOnce.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -112,34 +113,8 @@ TEST_F(ConcurrencyTest, addNumbered_fromTwoThreads_givesDistinctNumbersAndKeepsE
 TEST_F(ConcurrencyTest, addNumbered_fromTwoProcesses_givesDistinctNumbersAndKeepsEveryItem)
 {
     const std::vector<std::string> adders = {"parent's first child", "parent's second child"};
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    std::vector<pid_t> children;
-    for (const std::string& who : adders) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Wait until both children exist, so that their adds overlap.
-            ::close(gate[1]);
-            char ignored;
-            while (::read(gate[0], &ignored, 1) > 0) {
-            }
-            std::string problem;
-            const bool ok = addItems(path, who, problem);
-            if (!ok) {
-                std::fprintf(stderr, "%s: %s\n", who.c_str(), problem.c_str());
-            }
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an adding process failed";
-    }
+    testing_support::runInProcessesAtOnce(
+        adders, [&](const std::string& who, std::string& problem) { return addItems(path, who, problem); });
     expectEveryItemOnce(adders);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/qt/PagePainter.h"
 
 #include "platform/qt/PreviewWindow.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,26 +49,8 @@ rt::PageModel sample()
     return model;
 }
 
-bool havePdfToText()
-{
-    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
-}
-
-// The text of the PDF file's pages; pages are separated by form feeds.
-std::string pdfText(const std::string& pdf)
-{
-    const std::string command = "pdftotext -layout '" + pdf + "' -";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        std::size_t read = 0;
-        while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            text.append(buffer.data(), read);
-        }
-        ::pclose(pipe);
-    }
-    return text;
-}
+using testing_support::havePdfToText;
+using testing_support::pdfText;
 
 class PagePainterTest : public testing::Test {
 protected:
