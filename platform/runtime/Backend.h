@@ -4,6 +4,7 @@
 
 #include "EventQueue.h"
 #include "Geometry.h"
+#include "RichText.h"
 
 #include <memory>
 #include <string>
@@ -100,6 +101,17 @@ public:
     virtual void showHelp(const std::string& file, const std::string& context) = 0;
     // Cut (10), copy (11) or paste (12) on the focused control of a window.
     virtual void editAction(WindowId window, int control, int action) = 0;
+    // Carries out an editing command on a window's rich-text box. The box's new text and selection come
+    // back as input (TextInput, RichSelectionInput), as after the user's own editing.
+    virtual RichResult richTextCommand(WindowId window, int control, const RichCommand& command)
+    {
+        (void)window;
+        (void)control;
+        (void)command;
+        return {};
+    }
+    // The font families the desktop offers, sorted.
+    virtual std::vector<std::string> fontFamilies() { return {}; }
     virtual void setProgramIcon(const std::string& icon) = 0;
 };
 

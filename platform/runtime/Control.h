@@ -6,6 +6,7 @@
 #include "Geometry.h"
 #include "Picture.h"
 #include "RecordLayout.h"
+#include "RichText.h"
 #include "WindowDefinition.h"
 
 #include <memory>
@@ -90,6 +91,11 @@ public:
     int rangeHigh = 100;
     int value = 0; // a radio's value; a sheet's chosen tab number
     int checked = 0;
+
+    // Icons of a list's rows by icon number (PROP:IconList); entry 0 is unused.
+    std::vector<std::string> iconList;
+    // A rich-text box: the look at its selection as the backend last reported it.
+    RichSelection richSelection;
 
     // Lists, combo boxes and drop lists keep their rows' state here.
     std::unique_ptr<ListState> list;

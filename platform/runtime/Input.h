@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "RichText.h"
 
 #include <string>
 #include <variant>
@@ -65,7 +66,13 @@ struct ScrollInput {
     int firstRow = 1;
 };
 
+// The selection of a rich-text box moved or its look there changed.
+struct RichSelectionInput {
+    int control = 0;
+    RichSelection selection;
+};
+
 using InputMessage = std::variant<KeyInput, MouseInput, TextInput, ActivateInput, FocusInput, PlaceInput, CloseInput,
-                                  ScrollInput, WheelInput>;
+                                  ScrollInput, WheelInput, RichSelectionInput>;
 
 } // namespace rt

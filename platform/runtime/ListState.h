@@ -73,6 +73,8 @@ public:
     // Selects `row` (0 clears the selection; beyond the last row selects the last) and scrolls so that it
     // is visible. True when the selection changed.
     bool select(const Control& list, int row);
+    // A drop list's fixed entries (its FROM text), when it has no queue.
+    std::vector<ListEntry> entries(const Control& list) const;
     // Scrolls so that `row` is the top row as far as the rows allow; the selection stays.
     void scrollTo(const Control& list, int row);
     // Up, Down, PageUp, PageDown, Home and End (modifiers ignored) move the selection; with no row
@@ -125,7 +127,6 @@ private:
     int columnLeft(int column) const; // pixels from the list's left edge
     // `entries`: the drop list's fixed entries, when it has no queue.
     Row readRow(const Control& list, const std::vector<ListEntry>* entries, int row) const;
-    std::vector<ListEntry> entries(const Control& list) const;
     std::string rowValue(const Control& list, const std::vector<ListEntry>* entries, int row) const;
     void keepVisible(const Control& list, int row);
     void setEditControl(Control& list, Window& window, int column, int control);

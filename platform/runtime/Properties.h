@@ -42,6 +42,7 @@ inline constexpr int Default = 35;
 inline constexpr int Std = 36;       // standard action of a menu item or button
 inline constexpr int ChoiceFeq = 37; // the chosen tab of a sheet
 inline constexpr int From = 39;      // the fixed entries of a drop list, joined by "|"
+inline constexpr int IconList = 40;  // indexed by icon number: the icon a list row with that number shows
 
 // Windows
 inline constexpr int ClientHandle = 50;

@@ -219,6 +219,30 @@ template <auto Member> void setName(Window& window, Control& control, Index, std
     assignShown(window, control.*Member, CLIP(text));
 }
 
+// Icon numbers run from 1 to 255, like alert slots.
+std::string getIconList(const Window&, const Control& control, Index index)
+{
+    const int number = index.value_or(1);
+    if (number < 1 || static_cast<std::size_t>(number) >= control.iconList.size()) {
+        return {};
+    }
+    return control.iconList[static_cast<std::size_t>(number)];
+}
+
+void setIconList(Window& window, Control& control, Index index, std::string_view text)
+{
+    const int number = index.value_or(1);
+    if (number < 1 || number > MaxAlertSlots) {
+        return;
+    }
+    std::vector<std::string> icons = control.iconList;
+    if (icons.size() <= static_cast<std::size_t>(number)) {
+        icons.resize(static_cast<std::size_t>(number) + 1);
+    }
+    icons[static_cast<std::size_t>(number)] = CLIP(text);
+    assignShown(window, control.iconList, std::move(icons));
+}
+
 template <int Rect::*Member, bool Horizontal> std::string getPlace(const Window& window, const Control& control, Index)
 {
     const int pixels = control.rect.*Member;
@@ -393,6 +417,7 @@ ControlTable commonControlTable()
         {PROP::Use, {getUse, setUse}},
         {PROP::Picture, {getPicture, setPicture}},
         {PROP::Icon, {getText<&Control::icon>, setName<&Control::icon>}},
+        {PROP::IconList, {getIconList, setIconList}},
     };
 }
 

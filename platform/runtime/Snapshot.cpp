@@ -21,6 +21,20 @@ std::vector<std::string> dropEntries(const Control& control)
     return entries;
 }
 
+// The icons of a drop list's fixed entries, when its format shows them and it has an icon list.
+std::vector<std::string> dropEntryIcons(const Control& control)
+{
+    std::vector<std::string> icons;
+    if (!control.list || control.queue != nullptr || control.iconList.empty()) {
+        return icons;
+    }
+    for (const ListEntry& entry : control.list->entries(control)) {
+        const bool known = entry.icon > 0 && static_cast<std::size_t>(entry.icon) < control.iconList.size();
+        icons.push_back(known ? control.iconList[static_cast<std::size_t>(entry.icon)] : std::string());
+    }
+    return icons;
+}
+
 } // namespace
 
 std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
@@ -88,6 +102,7 @@ std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
                 shot.list = control->list->snapshot(*control, false);
             } else {
                 shot.entries = dropEntries(*control);
+                shot.entryIcons = dropEntryIcons(*control);
                 shot.value = control->list->selected(*control); // the chosen row, from 1; 0 none
             }
         }

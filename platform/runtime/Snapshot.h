@@ -80,7 +80,8 @@ struct ControlSnapshot {
     int bevelInner = 0;
     int bevelOuter = 0;
     int standardAction = 0;
-    std::vector<std::string> entries; // drop lists and combo boxes
+    std::vector<std::string> entries;    // drop lists and combo boxes
+    std::vector<std::string> entryIcons; // per entry, its icon name when the list shows icons; may be empty
     std::optional<ListSnapshot> list;
 };
 

@@ -67,6 +67,28 @@ std::string GetProperty(int control, int property, std::optional<int> index)
     return window == nullptr ? std::string() : GetWindowProperty(*window, control, property, index);
 }
 
+RichSelection RichTextSelection(const Window& window, int control)
+{
+    const Control* box = window.control(control);
+    return box != nullptr && box->richText ? box->richSelection : RichSelection{};
+}
+
+RichResult RichTextCommand(const Window& window, int control, const RichCommand& command)
+{
+    const Control* box = window.control(control);
+    Backend* backend = CurrentBackend();
+    if (box == nullptr || !box->richText || backend == nullptr) {
+        return {};
+    }
+    return backend->richTextCommand(window.id(), control, command);
+}
+
+std::vector<std::string> FontFamilies()
+{
+    Backend* backend = CurrentBackend();
+    return backend == nullptr ? std::vector<std::string>{} : backend->fontFamilies();
+}
+
 void SetProperty(int control, int property, std::string_view value)
 {
     SetProperty(control, property, std::nullopt, value);

@@ -3,6 +3,7 @@
 
 #include "ControlType.h"
 #include "Geometry.h"
+#include "RichText.h"
 #include "Window.h"
 
 #include <memory>
@@ -44,6 +45,13 @@ void DestroyControls(int first, int last = 0);
 void SetControlPosition(int control, int x, int y, int width, int height);
 void GetControlPosition(int control, int& x, int& y, int& width, int& height);
 void RedisplayControls(int first = 0, int last = 0);
+
+// The rich-text box `control` of a window: the look at its selection as the backend last reported it, and
+// an editing command carried out by the backend.
+RichSelection RichTextSelection(const Window& window, int control);
+RichResult RichTextCommand(const Window& window, int control, const RichCommand& command);
+// The font families the desktop offers.
+std::vector<std::string> FontFamilies();
 
 // Drawing on the current window, in its units.
 int GetPenColor();

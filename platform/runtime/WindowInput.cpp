@@ -70,6 +70,13 @@ void WindowInput::handle(const InputMessage& input, bool active)
                 if (Control* control = m_window.control(message.control); control && control->list) {
                     scrollList(*control, message.firstRow);
                 }
+            } else if constexpr (std::is_same_v<T, RichSelectionInput>) {
+                // The program's tools follow the selection through EVENT:NewSelection of the box.
+                if (Control* control = m_window.control(message.control);
+                    control && control->richText && control->richSelection != message.selection) {
+                    control->richSelection = message.selection;
+                    m_window.post(EVENT::NewSelection, control->number());
+                }
             } else if constexpr (std::is_same_v<T, WheelInput>) {
                 const int number = controlAt(message.x, message.y);
                 if (Control* control = m_window.control(number); control && control->list && control->isList()) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -58,6 +59,36 @@ public:
         return m_icon;
     }
 
+    rt::RichResult richTextCommand(rt::WindowId, int control, const rt::RichCommand& command) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_richCommands.push_back({control, command});
+        return richResult;
+    }
+    std::vector<std::string> fontFamilies() override { return fonts; }
+
+    struct RichCall {
+        int control;
+        rt::RichCommand command;
+    };
+    std::vector<RichCall> takeRichCommands()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_richCommands, {});
+    }
+
+    // The windows shown now whose caption is `caption`.
+    std::shared_ptr<const rt::WindowSnapshot> windowCaptioned(const std::string& caption)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [id, snapshot] : m_windows) {
+            if (snapshot->caption == caption) {
+                return snapshot;
+            }
+        }
+        return nullptr;
+    }
+
     std::shared_ptr<const rt::WindowSnapshot> window(rt::WindowId id)
     {
         std::lock_guard lock(m_mutex);
@@ -71,6 +102,8 @@ public:
     }
 
     int answer = rt::BUTTON::Ok;
+    rt::RichResult richResult;
+    std::vector<std::string> fonts;
 
 private:
     std::mutex m_mutex;
@@ -79,6 +112,7 @@ private:
     std::map<rt::WindowId, std::shared_ptr<const rt::WindowSnapshot>> m_windows;
     std::vector<rt::MessageRequest> m_messages;
     std::string m_icon;
+    std::vector<RichCall> m_richCommands;
 };
 
 } // namespace testing_support
