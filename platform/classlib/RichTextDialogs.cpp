@@ -42,6 +42,12 @@ rt::ControlDefinition defaultButton(int number, std::string text, rt::Rect at)
     return button;
 }
 
+rt::ControlDefinition labelled(std::string label, rt::ControlDefinition control)
+{
+    control.label = std::move(label);
+    return control;
+}
+
 rt::WindowDefinition dialog(std::string name, std::string caption, rt::Rect at)
 {
     rt::WindowDefinition window;
@@ -83,50 +89,53 @@ void addDefinitions()
     rt::WindowDefinition find = dialog("FINDWINDOW", "Find", {-1, -1, 250, 68});
     find.controls = {
         item(1, ControlType::PROMPT, "Fi&nd what:", {6, 9, 44, 10}),
-        item(FindControls::Text, ControlType::ENTRY, {}, {52, 7, 130, 12}),
-        item(FindControls::WholeWord, ControlType::CHECK, "Match &whole word only", {6, 28, 120, 10}),
-        item(FindControls::MatchCase, ControlType::CHECK, "Match &case", {6, 41, 120, 10}),
-        item(FindControls::Backwards, ControlType::CHECK, "Search &up", {6, 54, 120, 10}),
-        defaultButton(FindControls::FindNext, "&Find Next", {190, 6, 54, 14}),
-        item(FindControls::Cancel, ControlType::BUTTON, "Cancel", {190, 24, 54, 14}),
+        labelled("?FINDWHAT", item(FindControls::Text, ControlType::ENTRY, {}, {52, 7, 130, 12})),
+        labelled("?WHOLEWORD",
+                 item(FindControls::WholeWord, ControlType::CHECK, "Match &whole word only", {6, 28, 120, 10})),
+        labelled("?MATCHCASE", item(FindControls::MatchCase, ControlType::CHECK, "Match &case", {6, 41, 120, 10})),
+        labelled("?SEARCHUP", item(FindControls::Backwards, ControlType::CHECK, "Search &up", {6, 54, 120, 10})),
+        labelled("?FINDNEXT", defaultButton(FindControls::FindNext, "&Find Next", {190, 6, 54, 14})),
+        labelled("?CANCEL", item(FindControls::Cancel, ControlType::BUTTON, "Cancel", {190, 24, 54, 14})),
     };
     rt::AddWindowDefinition(std::move(find));
 
     rt::WindowDefinition replace = dialog("REPLACEWINDOW", "Replace", {-1, -1, 250, 82});
     replace.controls = {
         item(1, ControlType::PROMPT, "Fi&nd what:", {6, 9, 48, 10}),
-        item(ReplaceControls::Text, ControlType::ENTRY, {}, {56, 7, 126, 12}),
+        labelled("?FINDWHAT", item(ReplaceControls::Text, ControlType::ENTRY, {}, {56, 7, 126, 12})),
         item(3, ControlType::PROMPT, "Re&place with:", {6, 27, 48, 10}),
-        item(ReplaceControls::Replacement, ControlType::ENTRY, {}, {56, 25, 126, 12}),
-        item(ReplaceControls::WholeWord, ControlType::CHECK, "Match &whole word only", {6, 46, 120, 10}),
-        item(ReplaceControls::MatchCase, ControlType::CHECK, "Match &case", {6, 59, 120, 10}),
-        defaultButton(ReplaceControls::FindNext, "&Find Next", {190, 6, 54, 14}),
-        item(ReplaceControls::Replace, ControlType::BUTTON, "&Replace", {190, 24, 54, 14}),
-        item(ReplaceControls::ReplaceAll, ControlType::BUTTON, "Replace &All", {190, 42, 54, 14}),
-        item(ReplaceControls::Cancel, ControlType::BUTTON, "Cancel", {190, 60, 54, 14}),
+        labelled("?REPLACEWITH", item(ReplaceControls::Replacement, ControlType::ENTRY, {}, {56, 25, 126, 12})),
+        labelled("?WHOLEWORD",
+                 item(ReplaceControls::WholeWord, ControlType::CHECK, "Match &whole word only", {6, 46, 120, 10})),
+        labelled("?MATCHCASE", item(ReplaceControls::MatchCase, ControlType::CHECK, "Match &case", {6, 59, 120, 10})),
+        labelled("?FINDNEXT", defaultButton(ReplaceControls::FindNext, "&Find Next", {190, 6, 54, 14})),
+        labelled("?REPLACE", item(ReplaceControls::Replace, ControlType::BUTTON, "&Replace", {190, 24, 54, 14})),
+        labelled("?REPLACEALL",
+                 item(ReplaceControls::ReplaceAll, ControlType::BUTTON, "Replace &All", {190, 42, 54, 14})),
+        labelled("?CANCEL", item(ReplaceControls::Cancel, ControlType::BUTTON, "Cancel", {190, 60, 54, 14})),
     };
     rt::AddWindowDefinition(std::move(replace));
 
     rt::WindowDefinition tabs = dialog("TABSWINDOW", "Tab Stops", {-1, -1, 220, 62});
     tabs.controls = {
         item(1, ControlType::PROMPT, "&Tab stops (cm):", {6, 9, 60, 10}),
-        item(TabControls::Positions, ControlType::ENTRY, {}, {68, 7, 144, 12}),
+        labelled("?TABSTOPS", item(TabControls::Positions, ControlType::ENTRY, {}, {68, 7, 144, 12})),
         item(3, ControlType::STRING, "Separate the positions with blanks, such as 1.25 2.5 5.", {6, 25, 206, 10}),
-        defaultButton(TabControls::Ok, "OK", {104, 42, 52, 14}),
-        item(TabControls::Cancel, ControlType::BUTTON, "Cancel", {160, 42, 52, 14}),
+        labelled("?OK", defaultButton(TabControls::Ok, "OK", {104, 42, 52, 14})),
+        labelled("?CANCEL", item(TabControls::Cancel, ControlType::BUTTON, "Cancel", {160, 42, 52, 14})),
     };
     rt::AddWindowDefinition(std::move(tabs));
 
     rt::WindowDefinition paragraph = dialog("PARAGRAPHWINDOW", "Paragraph", {-1, -1, 180, 90});
     paragraph.controls = {
         item(1, ControlType::PROMPT, "&Left (cm):", {6, 9, 60, 10}),
-        item(ParagraphControls::Left, ControlType::ENTRY, {}, {70, 7, 50, 12}),
+        labelled("?LEFTINDENT", item(ParagraphControls::Left, ControlType::ENTRY, {}, {70, 7, 50, 12})),
         item(3, ControlType::PROMPT, "&Right (cm):", {6, 27, 60, 10}),
-        item(ParagraphControls::Right, ControlType::ENTRY, {}, {70, 25, 50, 12}),
+        labelled("?RIGHTINDENT", item(ParagraphControls::Right, ControlType::ENTRY, {}, {70, 25, 50, 12})),
         item(5, ControlType::PROMPT, "&First line (cm):", {6, 45, 60, 10}),
-        item(ParagraphControls::FirstLine, ControlType::ENTRY, {}, {70, 43, 50, 12}),
-        defaultButton(ParagraphControls::Ok, "OK", {64, 68, 52, 14}),
-        item(ParagraphControls::Cancel, ControlType::BUTTON, "Cancel", {122, 68, 52, 14}),
+        labelled("?FIRSTLINEINDENT", item(ParagraphControls::FirstLine, ControlType::ENTRY, {}, {70, 43, 50, 12})),
+        labelled("?OK", defaultButton(ParagraphControls::Ok, "OK", {64, 68, 52, 14})),
+        labelled("?CANCEL", item(ParagraphControls::Cancel, ControlType::BUTTON, "Cancel", {122, 68, 52, 14})),
     };
     rt::AddWindowDefinition(std::move(paragraph));
 }
