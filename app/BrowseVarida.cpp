@@ -55,12 +55,14 @@ struct BrowseLocals {
     }
 };
 
+// The list shows and orders the body's readable text, never its RTF; the view still reads whole records, so
+// the form and the reports find the body itself in the memo.
 rt::View& browseView()
 {
     ThreadData& data = Thread();
     if (!data.BrowseView) {
         data.BrowseView = std::make_unique<rt::View>(
-            Varida(), std::vector<int>{ZOR::ID, ZOR::SUBJECT, ZOR::ITEMFILENAME, ZOR::KEYWORDS, ZOR::ITEM});
+            Varida(), std::vector<int>{ZOR::ID, ZOR::SUBJECT, ZOR::ITEMFILENAME, ZOR::KEYWORDS, ZOR::ITEMTEXT});
     }
     return *data.BrowseView;
 }
@@ -76,7 +78,8 @@ public:
         }
         const SearchSettings search{m_locals.SearchString.view(), m_locals.LeadSpace != 0, m_locals.AddSpace != 0,
                                     m_locals.SearchMemos != 0};
-        return FilterItem(search, ItemRecordBuffer(), ItemMemoBuffer());
+        // "Search Items" looks for what a user reads in the body, not at its markup.
+        return FilterItem(search, ItemRecordBuffer(), Varida().field(ZOR::ITEMTEXT).bytes());
     }
 
     void FillRow() override
@@ -139,7 +142,7 @@ public:
         m_browse.MapField(file.field(ZOR::SUBJECT), queue.QueueFieldReference(BrowseField::SUBJECT));
         m_browse.MapField(file.field(ZOR::ITEMFILENAME), queue.QueueFieldReference(BrowseField::ITEMFILENAME));
         m_browse.MapStringField(file.field(ZOR::KEYWORDS), queue.QueueFieldReference(BrowseField::KEYWORDS));
-        m_browse.MapStringField(file.field(ZOR::ITEM), queue.QueueFieldReference(BrowseField::ITEM));
+        m_browse.MapStringField(file.field(ZOR::ITEMTEXT), queue.QueueFieldReference(BrowseField::ITEM));
         GlobalSettings().RestoreWindow("BrowseVarida", m_window);
         m_browse.ASKPROCEDURE = UpdateProcedure;
         m_browse.PRINTPROCEDURE = ReportProcedure;

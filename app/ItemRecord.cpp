@@ -1,6 +1,27 @@
+// The declaration of the item data file `Varida` and the calling thread's copy of it.
 #include "ItemRecord.h"
 
+#include "platform/rtf/RtfReader.h"
+
+#include <string>
+#include <string_view>
+
 namespace app {
+
+namespace {
+
+// Version 1 kept no readable text; every item gets it from its body in one statement.
+bool migrateVarida(rt::SchemaUpdate& update, int from)
+{
+    if (from != 1) {
+        return false;
+    }
+    return update.execute("ALTER TABLE \"Varida\" ADD COLUMN \"ITEMTEXT\" TEXT NOT NULL DEFAULT ''") &&
+           update.execute("UPDATE \"Varida\" SET \"ITEMTEXT\" = " + std::string(rt::memoTextSqlFunction) +
+                          "(\"ITEM\")");
+}
+
+} // namespace
 
 const rt::FileDeclaration& VaridaDeclaration()
 {
@@ -18,7 +39,8 @@ const rt::FileDeclaration& VaridaDeclaration()
         return rt::FileDeclaration::Builder("Varida", std::move(layout))
             .key("ZOR:IDKEY", {rt::KeyComponent{ZOR::ID}}, true, true)
             .memo("ZOR:ITEM", ItemMemoSize)
-            .schemaVersion(1)
+            .memoText("ZOR:ITEMTEXT", [](std::string_view body) { return rt::ReadableText(body); })
+            .schemaVersion(2, migrateVarida)
             .build();
     }();
     return declaration;

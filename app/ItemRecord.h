@@ -1,4 +1,4 @@
-// The item data file `Varida`: its 304-byte record, its key and its memo.
+// The item data file `Varida`: its 304-byte record, its key, its memo and the memo's readable text.
 #pragma once
 
 #include "platform/data/DataFile.h"
@@ -25,18 +25,20 @@ static_assert(offsetof(ItemRecord, ITEMFILENAME) == 204);
 
 inline constexpr std::size_t ItemMemoSize = 64000;
 
-// Field numbers in the file declaration (the memo follows the record's fields).
+// Field numbers in the file declaration (the memo follows the record's fields, its readable text the memo).
 namespace ZOR {
 inline constexpr int ID = 1;
 inline constexpr int KEYWORDS = 2;
 inline constexpr int SUBJECT = 3;
 inline constexpr int ITEMFILENAME = 4;
 inline constexpr int ITEM = 5;
-inline constexpr int IDKEY = 1; // key number
+inline constexpr int ITEMTEXT = 6; // what a user reads in the body; derived by the driver, read-only
+inline constexpr int IDKEY = 1;    // key number
 } // namespace ZOR
 
 // The declaration of `Varida`: fields ZOR:ID, ZOR:KEYWORDS, ZOR:SUBJECT, ZOR:ITEMFILENAME, the unique
-// primary key ZOR:IDKEY on ZOR:ID, and the 64,000-byte memo ZOR:ITEM.
+// primary key ZOR:IDKEY on ZOR:ID, the 64,000-byte memo ZOR:ITEM and its readable text ZOR:ITEMTEXT. Schema
+// version 2; a version 1 file gets the text of every item when it is first opened for writing.
 const rt::FileDeclaration& VaridaDeclaration();
 
 // The calling thread's copy of `Varida`, its record buffer and its memo buffer.

@@ -6,9 +6,13 @@
 #include "ProgramModule.h"
 #include "platform/classlib/FileChooser.h"
 #include "platform/classlib/FormToolbarTarget.h"
+#include "platform/classlib/RtfControl.h"
 #include "platform/classlib/ToolbarRouter.h"
 #include "platform/classlib/WindowController.h"
 #include "platform/classlib/WindowResizer.h"
+#include "platform/rtf/MemoLimit.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Messages.h"
@@ -60,17 +64,38 @@ struct FormLocals {
         std::copy(memo.begin(), end, body.begin());
     }
 
-    // False, with the memo untouched, when the body does not fit.
-    bool bodyToMemo()
+    // What the memo is to hold: the body as the editor wrote it. A body typed or pasted as plain text is
+    // stored as RTF like every other, but an untouched body stays as it was, so opening an item changes
+    // nothing.
+    std::string bodyToStore() const
     {
-        const std::size_t length = bodyLength();
+        std::string text(reinterpret_cast<const char*>(body.data()), bodyLength());
+        if (text.starts_with("{\\rtf") || text == memoText()) {
+            return text;
+        }
+        return rt::WriteRtf(rt::ReadRtf(text));
+    }
+
+    // False, with the memo untouched, when the body does not fit; `needed` then tells its length.
+    bool bodyToMemo(std::size_t& needed)
+    {
+        const std::string text = bodyToStore();
+        needed = text.size();
         const std::span<std::byte> memo = ItemMemoBuffer();
-        if (length > memo.size()) {
+        if (!rt::FitsMemo(text, memo.size())) {
             return false;
         }
-        std::copy(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length), memo.begin());
-        std::fill(memo.begin() + static_cast<std::ptrdiff_t>(length), memo.end(), std::byte{0});
+        const auto bytes = std::as_bytes(std::span(text));
+        std::copy(bytes.begin(), bytes.end(), memo.begin());
+        std::fill(memo.begin() + static_cast<std::ptrdiff_t>(bytes.size()), memo.end(), std::byte{0});
         return true;
+    }
+
+    std::string memoText() const
+    {
+        const std::span<std::byte> memo = ItemMemoBuffer();
+        const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
+        return std::string(reinterpret_cast<const char*>(memo.data()), static_cast<std::size_t>(end - memo.begin()));
     }
 
     std::vector<rt::Binding> bindings()
@@ -95,9 +120,27 @@ public:
     }
 };
 
+// The editor's tools 9 to 29 and the controls that carry them.
+constexpr std::pair<int, int> ToolControls[] = {
+    {cl::RtfTool::ButtonFind, 13},    {cl::RtfTool::ButtonFindAndReplace, 14},
+    {cl::RtfTool::ButtonCut, 15},     {cl::RtfTool::ButtonCopy, 16},
+    {cl::RtfTool::ButtonPaste, 17},   {cl::RtfTool::ButtonUndo, 18},
+    {cl::RtfTool::ButtonRedo, 19},    {cl::RtfTool::ButtonTabs, 20},
+    {cl::RtfTool::ButtonPara, 21},    {cl::RtfTool::Alignment, 22},
+    {cl::RtfTool::AlignmentJust, 26}, {cl::RtfTool::Bullets, 27},
+    {cl::RtfTool::BulletStyle, 28},   {cl::RtfTool::FontName, 29},
+    {cl::RtfTool::FontSize, 30},      {cl::RtfTool::FontScript, 31},
+    {cl::RtfTool::Bold, 32},          {cl::RtfTool::Italic, 33},
+    {cl::RtfTool::Underline, 34},     {cl::RtfTool::FontColor, 35},
+    {cl::RtfTool::FontBkColor, 36},
+};
+
 class ItemForm : public ProcedureController {
 public:
-    ItemForm(rt::Window& window, FormLocals& locals) : ProcedureController("UpdateVarida", window), m_locals(locals) {}
+    ItemForm(rt::Window& window, FormLocals& locals, cl::RtfControl& textEditor)
+        : ProcedureController("UpdateVarida", window), m_locals(locals), m_textEditor(textEditor)
+    {
+    }
 
     void RunEventLoop() override
     {
@@ -139,6 +182,10 @@ public:
         // The window shows the body as the record holds it now.
         m_locals.bodyFromMemo();
         OpenWindow();
+        for (const auto& [tool, control] : ToolControls) {
+            cl::RtfMapToolControl(m_textEditor, tool, control);
+        }
+        m_textEditor.Init(m_window, ItemBody);
         m_resizer.Setup(m_window, cl::WindowResizer::ByControlType, true, false);
         SetResizer(m_resizer);
         GlobalSettings().RestoreWindow("UpdateVarida", m_window);
@@ -164,6 +211,7 @@ public:
         if (FILESOPENED != 0) {
             data.ItemFileRelationsRef->CloseFiles();
         }
+        m_textEditor.Kill();
         EndTeardown();
         return 0;
     }
@@ -177,10 +225,12 @@ public:
             chooseItemFile();
             rt::RedisplayControls(0, 0);
             break;
-        case ItemBody:
+        case ItemBody: {
             // A body too long for the memo stays on the form; saving refuses it with a message.
-            m_locals.bodyToMemo();
+            std::size_t needed = 0;
+            m_locals.bodyToMemo(needed);
             break;
+        }
         case OkButton:
             SyncFromControls();
             break;
@@ -190,12 +240,17 @@ public:
         return result;
     }
 
+    int DispatchEvent() override
+    {
+        m_textEditor.TakeEvent();
+        return cl::WindowController::DispatchEvent();
+    }
+
     int OnWindowEvent() override
     {
-        if (rt::CurrentEvent() == EVENT::Completed && !m_locals.bodyToMemo()) {
-            rt::ShowMessage("The item text is too long to be saved: an item holds at most 64,000 bytes of text. "
-                            "Shorten the text and save again.",
-                            "Item Text Too Long", rt::ICON::Exclamation);
+        std::size_t needed = 0;
+        if (rt::CurrentEvent() == EVENT::Completed && !m_locals.bodyToMemo(needed)) {
+            rt::ShowMessage(rt::MemoTooLongMessage(needed), "Item Text Too Long", rt::ICON::Exclamation);
             m_window.focusControl(ItemBody);
             return Handler::CarryOn;
         }
@@ -222,6 +277,7 @@ private:
     }
 
     FormLocals& m_locals;
+    cl::RtfControl& m_textEditor;
     cl::FormToolbarTarget m_toolbarTarget;
     ItemFormResizer m_resizer;
     cl::FileChooser m_chooser;
@@ -239,10 +295,12 @@ void UpdateVarida()
     }
     FormLocals locals;
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida004", "QUICKWINDOW", locals.bindings());
+    std::unique_ptr<cl::RtfControl> textEditor = cl::RtfControlConstruct();
     {
-        ItemForm controller(*window, locals);
+        ItemForm controller(*window, locals, *textEditor);
         data.ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
     }
+    cl::RtfControlDestruct(textEditor);
     rt::CloseWindowObject(window);
 }
 

@@ -137,7 +137,8 @@ int RtfControl::TakeEvent()
         showSelection(rt::RichTextSelection(*m_window, m_text));
         return Handler::CarryOn;
     }
-    if (event.event != EVENT::Accepted || event.control == 0) {
+    // The accept-all pass of OK accepts the tools too; that is no use of them.
+    if (event.event != EVENT::Accepted || event.control == 0 || m_window->acceptingAll()) {
         return Handler::CarryOn;
     }
     const int tool = toolOf(event.control);

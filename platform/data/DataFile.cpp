@@ -124,7 +124,8 @@ DataFile::DataFile(const FileDeclaration& declaration)
     : declaration_(declaration), path_(declaration.label() + ".sqlite3"),
       record_(static_cast<std::byte*>(
           ::operator new[](declaration.layout().size(), std::align_val_t(alignof(std::max_align_t))))),
-      memoStorage_(declaration.memo() ? declaration.memo()->size : 0), memo_(memoStorage_)
+      memoStorage_(declaration.memo() ? declaration.memo()->size : 0), memo_(memoStorage_),
+      memoText_(declaration.memoText() ? memoStorage_.size() : 0)
 {
     clearBuffers();
 }
@@ -152,6 +153,9 @@ FieldRef DataFile::field(int number)
     if (number != 0 && number == declaration_.memoField()) {
         return FieldRef(FieldType::String, memo_);
     }
+    if (number != 0 && number == declaration_.memoTextField()) {
+        return FieldRef(FieldType::CString, memoText_);
+    }
     return {};
 }
 
@@ -165,6 +169,7 @@ void DataFile::clearBuffers()
         }
     }
     std::fill(memo_.begin(), memo_.end(), std::byte{0});
+    std::fill(memoText_.begin(), memoText_.end(), std::byte{0});
 }
 
 std::string DataFile::describe() const
@@ -364,6 +369,9 @@ bool DataFile::openDatabase(int mode, int waitMilliseconds)
     }
     if (!datasql::registerCollations(connection_)) {
         return failed(SQLITE_ERROR, "cannot prepare the orders of");
+    }
+    if (!datasql::registerMemoTextFunction(connection_, declaration_)) {
+        return failed(SQLITE_ERROR, "cannot prepare the memo text of");
     }
     owner_ = std::this_thread::get_id();
     readOnly_ = !write;
@@ -566,7 +574,7 @@ bool DataFile::rollback()
 
 FieldValue DataFile::bufferValue(int field) const
 {
-    return recordvalues::fromBuffers(declaration_, field, record(), memo_);
+    return recordvalues::fromBuffers(declaration_, field, record(), memo_, memoText_);
 }
 
 Row DataFile::identityOfRow(const Row& row) const
@@ -610,20 +618,21 @@ void DataFile::bindIdentity(SqlStatement& statement, int firstParameter, const R
 
 void DataFile::loadRow(const Row& row)
 {
-    recordvalues::load(declaration_, row, record(), memo_);
+    recordvalues::load(declaration_, row, record(), memo_, memoText_);
     current_ = identityOfRow(row);
 }
 
 DataFile::Saved DataFile::save() const
 {
     const auto buffer = record();
-    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, current_};
+    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, memoText_, current_};
 }
 
 void DataFile::restore(const Saved& saved)
 {
     std::copy(saved.record.begin(), saved.record.end(), record().begin());
     std::copy(saved.memo.begin(), saved.memo.end(), memo_.begin());
+    std::copy(saved.memoText.begin(), saved.memoText.end(), memoText_.begin());
     current_ = saved.current;
 }
 
@@ -676,10 +685,10 @@ bool DataFile::insertBuffers()
     }
     SqlStatement statement(connection_, "INSERT INTO " + datasql::quoted(declaration_.label()) + " (" +
                                             datasql::columnList(declaration_) + ") VALUES (" + parameters + ")");
-    for (const ColumnInfo& column : declaration_.columns()) {
-        recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
-    }
+    std::string memoText;
+    bindBuffers(statement, memoText);
     if (statement.step() == SqlStatement::Step::Done) {
+        keepMemoText(memoText);
         current_ = identityOfBuffers();
         ++changes_;
         return true;
@@ -688,6 +697,27 @@ bool DataFile::insertBuffers()
         return explainDuplicate(false);
     }
     return failed(statement.resultCode(), "cannot add a record to");
+}
+
+// Column n is bound as parameter n.
+void DataFile::bindBuffers(SqlStatement& statement, std::string& memoText) const
+{
+    for (const ColumnInfo& column : declaration_.columns()) {
+        if (column.field == declaration_.memoTextField()) {
+            // Derived, never taken from its buffer.
+            memoText = declaration_.memoTextOf(std::get<std::string>(bufferValue(declaration_.memoField())));
+            recordvalues::bind(statement, column.field, memoText, column.kind, false);
+        } else {
+            recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
+        }
+    }
+}
+
+void DataFile::keepMemoText(const std::string& memoText)
+{
+    if (declaration_.memoText()) {
+        FieldRef(FieldType::CString, memoText_).setText(memoText);
+    }
 }
 
 bool DataFile::explainDuplicate(bool excludeCurrent)
@@ -824,9 +854,8 @@ bool DataFile::put()
     const int identityParameter = static_cast<int>(declaration_.columns().size()) + 1;
     SqlStatement statement(connection_, "UPDATE " + datasql::quoted(declaration_.label()) + " SET " + assignments +
                                             " WHERE " + identityCondition(identityParameter));
-    for (const ColumnInfo& column : declaration_.columns()) {
-        recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
-    }
+    std::string memoText;
+    bindBuffers(statement, memoText);
     bindIdentity(statement, identityParameter, current_);
     if (statement.step() != SqlStatement::Step::Done) {
         if (isDuplicate(statement.resultCode())) {
@@ -838,6 +867,7 @@ bool DataFile::put()
         setLastError(EntryNotFoundError, "the record of " + describe() + " to be changed was removed meanwhile");
         return false;
     }
+    keepMemoText(memoText);
     current_ = identityOfBuffers();
     ++changes_;
     clearLastError();

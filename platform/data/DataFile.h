@@ -1,5 +1,5 @@
 // One thread's copy of a data file's control block: its own connection to the file's SQLite database, its
-// own record and memo buffers, and the record last read or added.
+// own record, memo and memo text buffers, and the record last read or added.
 #pragma once
 
 #include "FileDeclaration.h"
@@ -75,9 +75,11 @@ public:
     // The memo buffer; empty when the file has no memo.
     std::span<std::byte> memo() { return memo_; }
     std::span<const std::byte> memo() const { return memo_; }
-    // File field n of the buffers (the memo as a STRING of its size); a null view when there is no field n.
+    // File field n of the buffers (the memo as a STRING of its size, the memo text as a CSTRING of the memo's
+    // size); a null view when there is no field n. The memo text holds what the last read, add or change
+    // kept for the memo; what the program writes into it is never stored.
     FieldRef field(int number);
-    // Numbers 0, STRING fields blanks, CSTRING fields, the bytes between fields and the memo zero.
+    // Numbers 0, STRING fields blanks, CSTRING fields, the bytes between fields, the memo and its text zero.
     void clearBuffers();
 
     // Creates the database with the file's empty table when it is missing. An existing file is left as it
@@ -103,7 +105,8 @@ public:
 
     // Reads the first record, in the key's order, whose key components equal the record buffer's.
     bool get(int key);
-    // Adds the buffers as a new record, which becomes the current record.
+    // Adds the buffers as a new record, which becomes the current record. Adds and changes derive the memo
+    // text from the memo's body in the same statement, and leave it in its buffer.
     bool add();
     // Gives key `key` (one numeric component) the highest number in the file plus one and adds the
     // buffers with it, inside one write transaction, so concurrent adders never share a number.
@@ -130,6 +133,7 @@ private:
     struct Saved {
         std::vector<std::byte> record;
         std::vector<std::byte> memo;
+        std::vector<std::byte> memoText;
         Row current;
     };
 
@@ -141,6 +145,8 @@ private:
     bool prepareSchema(bool writable);
     void applyQuickScan();
     bool insertBuffers();
+    void bindBuffers(SqlStatement& statement, std::string& memoText) const;
+    void keepMemoText(const std::string& memoText);
     bool explainDuplicate(bool excludeCurrent);
     bool withWriteTransaction(bool (DataFile::*work)(int), int argument);
     bool addNumberedInside(int key);
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<std::byte, BufferDelete> record_;
     std::vector<std::byte> memoStorage_;
     std::span<std::byte> memo_;
+    std::vector<std::byte> memoText_; // a CSTRING of the memo's size; empty without a memo text
     SqlConnection connection_;
     ShareLock shareLock_;
     bool readOnly_ = false;

@@ -33,7 +33,8 @@ DataFile* GET_PROPERTY(const View& view, ViewFieldFileProperty, int index);
 int GET_PROPERTY(const View& view, ViewFieldNumberProperty, int index);
 RecordTriple GET_PROPERTY(DataFile& file, FileRecordTripleProperty);
 
-// The declared name of field `number`: the record's fields from 1, then the memo; empty beyond the last.
+// The declared name of field `number`: the record's fields from 1, then the memo and its text; empty beyond
+// the last.
 std::string PushGroupFieldName(const RecordTriple& record, int number);
 
 } // namespace rt

@@ -7,6 +7,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
 #include <string_view>
 
 namespace rt::datasql {
@@ -35,6 +38,25 @@ int collateMemo(void*, int sizeA, const void* a, int sizeB, const void* b)
     }
     std::copy(second.begin(), second.end(), padded.begin());
     return collateTexts(first, padded);
+}
+
+// An exception must not cross SQLite's frames; the statement fails with its message instead.
+void memoTextOfBody(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const auto* declaration = static_cast<const FileDeclaration*>(sqlite3_user_data(context));
+    // The bytes first, then their count: asking for the count first could convert the value.
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(arguments[0]));
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]));
+    try {
+        const std::string text = declaration->memoTextOf(std::string_view(bytes, bytes != nullptr ? size : 0));
+        sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(context, "the memo text could not be derived", -1);
+    }
 }
 
 std::string columnType(ColumnKind kind)
@@ -70,6 +92,19 @@ bool registerCollations(const SqlConnection& connection)
                SQLITE_OK &&
            sqlite3_create_collation_v2(connection.handle(), "varida_memo", SQLITE_UTF8, nullptr, collateMemo,
                                        nullptr) == SQLITE_OK;
+}
+
+bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclaration& declaration)
+{
+    if (!declaration.memoText()) {
+        return true;
+    }
+    // Direct only: the function may not be reached from triggers or views that a foreign tool put into the
+    // file.
+    const std::string name(memoTextSqlFunction);
+    return sqlite3_create_function_v2(
+               connection.handle(), name.c_str(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+               const_cast<FileDeclaration*>(&declaration), memoTextOfBody, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::string orderExpression(const ColumnInfo& column)

@@ -20,6 +20,10 @@ std::string quoted(std::string_view identifier);
 // `collateTexts` does; "varida_memo" orders memo bodies as their zero-filled buffers would.
 bool registerCollations(const SqlConnection& connection);
 
+// Registers `memoTextSqlFunction` on the connection when the file has a memo text; the declaration must
+// outlive the connection.
+bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclaration& declaration);
+
 // The column as orders and range comparisons see it: numbers by value, texts and memo bodies in the
 // runtime's collation.
 std::string orderExpression(const ColumnInfo& column);

@@ -2,7 +2,9 @@
 #include "FileDeclaration.h"
 
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace rt {
@@ -56,6 +58,9 @@ std::string FileDeclaration::fieldName(int number) const
     if (memo_ && number == memoField()) {
         return memo_->name;
     }
+    if (memoText_ && number == memoTextField()) {
+        return memoText_->name;
+    }
     return {};
 }
 
@@ -69,7 +74,26 @@ int FileDeclaration::fieldNumber(std::string_view name) const
     if (memo_ && !name.empty() && UPPER(name) == UPPER(memo_->name)) {
         return memoField();
     }
+    if (memoText_ && !name.empty() && UPPER(name) == UPPER(memoText_->name)) {
+        return memoTextField();
+    }
     return 0;
+}
+
+std::string FileDeclaration::memoTextOf(std::string_view memoBody) const
+{
+    if (!memoText_ || !memo_) {
+        return {};
+    }
+    // A body written by another tool may be longer than the memo or end in zero bytes; the text follows
+    // the body that the program would read.
+    std::string_view body = memoBody.substr(0, std::min(memoBody.size(), memo_->size));
+    while (!body.empty() && body.back() == '\0') {
+        body.remove_suffix(1);
+    }
+    std::string text = memoText_->derive(body);
+    text.resize(utf8CutLength(std::string_view(text).substr(0, text.find('\0')), memo_->size - 1));
+    return text;
 }
 
 const KeyDeclaration& FileDeclaration::key(int number) const
@@ -153,6 +177,20 @@ FileDeclaration::Builder& FileDeclaration::Builder::memo(std::string name, std::
     return *this;
 }
 
+FileDeclaration::Builder& FileDeclaration::Builder::memoText(std::string name, MemoTextFunction derive)
+{
+    if (declaration_.memoText_) {
+        recordProgrammerError("the data file " + declaration_.label_ + " already has the memo text " +
+                              declaration_.memoText_->name);
+    }
+    if (!derive) {
+        recordProgrammerError("the memo text " + name + " of the data file " + declaration_.label_ +
+                              " has no function to derive it");
+    }
+    declaration_.memoText_ = MemoTextDeclaration{std::move(name), std::move(derive)};
+    return *this;
+}
+
 FileDeclaration::Builder& FileDeclaration::Builder::schemaVersion(int version, SchemaMigration migration)
 {
     if (version < 1) {
@@ -170,12 +208,18 @@ FileDeclaration FileDeclaration::Builder::build() const
     if (result.primaryKey_ == 0) {
         recordProgrammerError("the data file " + result.label_ + " has no primary key");
     }
+    if (result.memoText_ && !result.memo_) {
+        recordProgrammerError("the memo text " + result.memoText_->name + " of the data file " + result.label_ +
+                              " has no memo to be derived from");
+    }
     result.columns_.clear();
     for (int number = 1; number <= result.fieldCount(); ++number) {
         const std::string declared = result.fieldName(number);
-        ColumnInfo column{columnNameOf(declared), number, ColumnKind::Memo};
-        if (number != result.memoField()) {
-            column.kind = isNumeric(result.layout_.field(number).type) ? ColumnKind::Integer : ColumnKind::Text;
+        ColumnInfo column{columnNameOf(declared), number, ColumnKind::Text};
+        if (number == result.memoField()) {
+            column.kind = ColumnKind::Memo;
+        } else if (number != result.memoTextField() && isNumeric(result.layout_.field(number).type)) {
+            column.kind = ColumnKind::Integer;
         }
         if (!isIdentifier(column.name)) {
             recordProgrammerError("the field " + declared + " of the data file " + result.label_ +

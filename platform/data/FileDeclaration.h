@@ -1,5 +1,5 @@
-// The declaration of a data file: its label, record layout, keys, memo and schema version, shared by every
-// thread's copy of the file.
+// The declaration of a data file: its label, record layout, keys, memo, the memo's derived text and schema
+// version, shared by every thread's copy of the file.
 #pragma once
 
 #include "platform/runtime/RecordLayout.h"
@@ -32,10 +32,24 @@ struct MemoDeclaration {
     std::size_t size = 0;
 };
 
+// Derives a text from a memo's body (its bytes without the zero fill behind them).
+using MemoTextFunction = std::function<std::string(std::string_view memoBody)>;
+
+// A text kept beside the memo and derived from it by the driver, so that orders and searches can use
+// what the body says rather than how it is stored.
+struct MemoTextDeclaration {
+    std::string name; // as declared, e.g. "ZOR:ITEMTEXT"
+    MemoTextFunction derive;
+};
+
+// The SQL function, on every connection of a file with a memo text, that gives the memo text of a memo
+// body: migrations fill the column of existing records with it.
+inline constexpr std::string_view memoTextSqlFunction = "varida_memo_text";
+
 // How a field is kept in the file's table.
 enum class ColumnKind {
     Integer, // LONG, SHORT, BYTE, ULONG
-    Text,    // STRING without its blank fill, CSTRING up to its terminator
+    Text,    // STRING without its blank fill, CSTRING up to its terminator, the memo text
     Memo,    // the memo's body: its buffer without trailing zero bytes
 };
 
@@ -49,9 +63,9 @@ struct ColumnInfo {
 // open's write transaction; returning false refuses the open and changes nothing.
 using SchemaMigration = std::function<bool(SchemaUpdate& update, int from)>;
 
-// Field numbers of a file: the record's fields 1..n as its layout numbers them, then the memo as n + 1.
-// Group and reference fields cannot be kept in a file: a group's bytes are its members', and an address
-// means nothing to another process.
+// Field numbers of a file: the record's fields 1..n as its layout numbers them, then the memo as n + 1 and
+// its memo text as n + 2. Group and reference fields cannot be kept in a file: a group's bytes are its
+// members', and an address means nothing to another process.
 class FileDeclaration {
 public:
     class Builder;
@@ -60,12 +74,18 @@ public:
     const RecordLayout& layout() const { return layout_; }
     const std::vector<KeyDeclaration>& keys() const { return keys_; }
     const std::optional<MemoDeclaration>& memo() const { return memo_; }
+    const std::optional<MemoTextDeclaration>& memoText() const { return memoText_; }
     int schemaVersion() const { return schemaVersion_; }
     const SchemaMigration& migration() const { return migration_; }
 
-    // Record fields plus the memo.
-    int fieldCount() const { return layout_.fieldCount() + (memo_ ? 1 : 0); }
+    // Record fields plus the memo and its text.
+    int fieldCount() const { return layout_.fieldCount() + (memo_ ? 1 : 0) + (memoText_ ? 1 : 0); }
     int memoField() const { return memo_ ? layout_.fieldCount() + 1 : 0; }
+    int memoTextField() const { return memoText_ ? memoField() + 1 : 0; }
+    // The memo text of a body as the file keeps it, in its column and in its buffer alike: derived from the
+    // body as a read would leave it in the memo buffer, then held as a CSTRING of the memo's size (up to
+    // its first zero byte, cut at a UTF-8 character boundary). Empty when the file has no memo text.
+    std::string memoTextOf(std::string_view memoBody) const;
     // The declared name of field n; empty when the file has no field n.
     std::string fieldName(int number) const;
     // The number of the field with this declared name (case and surrounding blanks ignored); 0 when none.
@@ -77,7 +97,7 @@ public:
     int keyNumber(std::string_view name) const;
     int primaryKey() const { return primaryKey_; }
 
-    // One column per record field, in field order, then the memo's.
+    // One column per record field, in field order, then the memo's, then the memo text's.
     const std::vector<ColumnInfo>& columns() const { return columns_; }
     // The column of file field n.
     const ColumnInfo& columnOf(int field) const;
@@ -89,6 +109,7 @@ private:
     RecordLayout layout_ = RecordLayout::Builder(1).build();
     std::vector<KeyDeclaration> keys_;
     std::optional<MemoDeclaration> memo_;
+    std::optional<MemoTextDeclaration> memoText_;
     int schemaVersion_ = 1;
     SchemaMigration migration_;
     int primaryKey_ = 0;
@@ -97,13 +118,16 @@ private:
 
 // Mistakes in a declaration are programmer errors and stop the program with a message: a label or field
 // name that cannot name a table or column, two fields with the same column name, a group or reference
-// field, a key on fields the record does not have, no primary key or more than one.
+// field, a key on fields the record does not have, no primary key or more than one, a memo text without a
+// memo or without a function.
 class FileDeclaration::Builder {
 public:
     Builder(std::string label, RecordLayout layout);
 
     Builder& key(std::string name, std::vector<KeyComponent> components, bool unique, bool primary = false);
     Builder& memo(std::string name, std::size_t size);
+    // A text column derived from the memo's body on every add and change; the program only reads it.
+    Builder& memoText(std::string name, MemoTextFunction derive);
     Builder& schemaVersion(int version, SchemaMigration migration = {});
     FileDeclaration build() const;
 

@@ -48,11 +48,15 @@ std::int64_t integerOf(FieldType type, std::span<const std::byte> bytes)
 } // namespace
 
 FieldValue fromBuffers(const FileDeclaration& declaration, int field, std::span<const std::byte> record,
-                       std::span<const std::byte> memo)
+                       std::span<const std::byte> memo, std::span<const std::byte> memoText)
 {
     const ColumnInfo& column = declaration.columnOf(field);
     if (column.kind == ColumnKind::Memo) {
         return std::string(asText(memo.first(memoBodyLength(memo))));
+    }
+    if (field == declaration.memoTextField()) {
+        const std::string_view text = asText(memoText);
+        return std::string(text.substr(0, text.find('\0')));
     }
     const FieldInfo& info = declaration.layout().field(field);
     const auto bytes = record.subspan(info.offset, info.size);
@@ -103,7 +107,8 @@ Row read(const SqlStatement& statement, const FileDeclaration& declaration, int 
     return row;
 }
 
-void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo)
+void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo,
+          std::span<std::byte> memoText)
 {
     std::fill(record.begin(), record.end(), std::byte{0});
     for (const ColumnInfo& column : declaration.columns()) {
@@ -113,6 +118,10 @@ void load(const FileDeclaration& declaration, const Row& row, std::span<std::byt
             const std::size_t kept = std::min(body.size(), memo.size());
             std::memcpy(memo.data(), body.data(), kept);
             std::fill(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(), std::byte{0});
+            continue;
+        }
+        if (column.field == declaration.memoTextField()) {
+            FieldRef(FieldType::CString, memoText).setText(std::get<std::string>(value));
             continue;
         }
         const FieldRef field = declaration.layout().fieldIn(column.field, record);

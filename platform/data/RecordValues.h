@@ -1,4 +1,4 @@
-// Field values between a record buffer, its memo buffer and the columns of the file's table.
+// Field values between a record buffer, its memo and memo text buffers and the columns of the file's table.
 #pragma once
 
 #include "FileDeclaration.h"
@@ -21,10 +21,10 @@ using Row = std::vector<FieldValue>;
 
 namespace recordvalues {
 
-// Field `field`'s value as the table keeps it: STRING without its blank fill, CSTRING up to its terminator,
-// the memo without trailing zero bytes.
+// Field `field`'s value as the table keeps it: STRING without its blank fill, CSTRING and the memo text up
+// to their terminator, the memo without trailing zero bytes.
 FieldValue fromBuffers(const FileDeclaration& declaration, int field, std::span<const std::byte> record,
-                       std::span<const std::byte> memo);
+                       std::span<const std::byte> memo, std::span<const std::byte> memoText);
 
 // Binds a value for storing (`forComparison` false: the memo as bytes) or for comparing with an order
 // expression (the memo as text, as the collation wants it).
@@ -34,8 +34,9 @@ void bind(SqlStatement& statement, int index, const FieldValue& value, ColumnKin
 Row read(const SqlStatement& statement, const FileDeclaration& declaration, int firstColumn = 0);
 
 // Rebuilds the record buffer (STRING fields blank-filled, CSTRING fields and the bytes between fields
-// zero-filled) and the memo buffer (zero-filled behind the body) from a row.
-void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo);
+// zero-filled), the memo buffer (zero-filled behind the body) and the memo text buffer (a CSTRING) from a row.
+void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo,
+          std::span<std::byte> memoText);
 
 // About how much memory the row holds, for keeping batches of rows small.
 std::size_t size(const Row& row);

@@ -57,6 +57,29 @@ expect-state ?LOC:SEARCHMEMOS checked
 )");
 }
 
+TEST_F(BrowseVaridaTest, itemColumnAndSearchItemsUseTheBodysReadableTextNotItsRtf)
+{
+    seed({{"alpha", "One", "", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Hello\\par}"},
+          {"beta", "Two", "", "{\\rtf1\\ansi Go to {\\b Paris}\\par}"},
+          {"gamma", "Three", "", "{\\rtf1\\ansi The red door\\par}"},
+          {"delta", "Four", "", "compare prices"}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-row ?BROWSE:1 1 "1 | One |  | alpha | Hello"
+expect-row ?BROWSE:1 2 "2 | Two |  | beta | Go to Paris"
+click ?LOC:SEARCHMEMOS
+type ?LOC:SEARCHSTRING "par"
+click ?BSSEARCH
+expect-rows ?BROWSE:1 2
+expect-row ?BROWSE:1 1 "2 | Two |  | beta | Go to Paris"
+expect-row ?BROWSE:1 2 "4 | Four |  | delta | compare prices"
+replace ?LOC:SEARCHSTRING "red"
+click ?BSSEARCH
+expect-rows ?BROWSE:1 1
+expect-row ?BROWSE:1 1 "3 | Three |  | gamma | The red door"
+)");
+}
+
 TEST_F(BrowseVaridaTest, searchForALetterDoesNotMatchItemNumbers)
 {
     std::vector<Seed> items(70, Seed{"xyz", "", "", ""});

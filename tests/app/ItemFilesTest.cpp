@@ -5,6 +5,7 @@
 #include "AppTestFolder.h"
 #include "app/ProgramModule.h"
 #include "platform/data/View.h"
+#include "platform/runtime/LastError.h"
 #include "platform/runtime/Process.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/Watchdog.h"
@@ -17,8 +18,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,47 @@ TEST_F(ItemFilesTest, recordBufferIsTheExactLayout_andReadsRebuildIt)
     ASSERT_EQ(stored.size(), 304u);
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(memo, "body" + std::string(app::ItemMemoSize - 4, '\0'));
+}
+
+TEST_F(ItemFilesTest, versionOneFileGetsEveryItemsReadableTextAtItsFirstUse)
+{
+    // The file as the program wrote it before it kept the readable text beside the body.
+    const rt::FileDeclaration versionOne = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
+                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
+                                               .memo("ZOR:ITEM", app::ItemMemoSize)
+                                               .build();
+    const std::vector<std::string> bodies = {
+        "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\cf1 Hello\\par {\\b World}\\par}",
+        "plain words",
+        "",
+    };
+    {
+        rt::DataFile older(versionOne);
+        ASSERT_TRUE(older.create());
+        ASSERT_TRUE(older.open());
+        for (std::int32_t id = 1; const std::string& body : bodies) {
+            older.clearBuffers();
+            older.recordAs<app::ItemRecord>().ID = id++;
+            std::memcpy(older.memo().data(), body.data(), body.size());
+            ASSERT_TRUE(older.add()) << rt::PushErrorText();
+        }
+    }
+    std::map<std::int32_t, std::string> texts;
+    std::map<std::int32_t, std::string> memos;
+    run([&] {
+        app::ThreadData& data = app::Thread();
+        data.ItemFileRelationsRef->OpenFiles();
+        ASSERT_EQ(data.ItemFileAccessRef->UseFile(), 0);
+        rt::View view(app::Varida());
+        while (view.next()) {
+            const std::int32_t id = app::ItemRecordBuffer().ID;
+            texts[id] = app::Varida().field(app::ZOR::ITEMTEXT).text();
+            memos[id] = reinterpret_cast<const char*>(app::ItemMemoBuffer().data());
+        }
+        data.ItemFileRelationsRef->CloseFiles();
+    });
+    EXPECT_EQ(texts, (std::map<std::int32_t, std::string>{{1, "Hello\nWorld"}, {2, "plain words"}, {3, ""}}));
+    EXPECT_EQ(memos[1], bodies[0]) << "the body itself stays in the memo";
 }
 
 TEST_F(ItemFilesTest, missingFileIsCreatedEmptyAtItsFirstUseAndNotBefore)

@@ -7,6 +7,7 @@
 #include "app/WindowResources.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/headless/ScenarioRunner.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Process.h"
 #include "platform/settings/ProfileValues.h"
 #include "tests/support/RecordingBackend.h"
@@ -80,7 +81,7 @@ click ?CANCEL
     ASSERT_TRUE(item);
     EXPECT_EQ(item->subject, "Gamma");
     EXPECT_EQ(item->keywords.substr(0, 11), "gamma words");
-    EXPECT_EQ(item->body, "the gamma body");
+    EXPECT_EQ(rt::ReadableText(item->body), "the gamma body");
 }
 
 TEST_F(UpdateVaridaTest, cancelledInsert_asksOnlyAfterAChangeAndRemovesThePrimedItem)
@@ -134,7 +135,7 @@ expect-row ?BROWSE:1 1 "1 | Changed | /tmp/a.txt | alpha | new body"
     const auto item = stored(1);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->subject, "Changed");
-    EXPECT_EQ(item->body, "new body");
+    EXPECT_EQ(rt::ReadableText(item->body), "new body");
 }
 
 TEST_F(UpdateVaridaTest, changeThatCannotBeWritten_triesAgainOnYes_staysOnCancel_closesOnNo)
@@ -284,7 +285,7 @@ replace ?ZOR:ITEM ")" +
                  tooLong + R"("
 answer "Item Text Too Long" Ok
 click ?OK
-expect-message "at most 64,000 bytes"
+expect-message "an item holds at most 64,000"
 expect-window "Record Will Be Changed"
 expect-state ?ZOR:ITEM focused
 replace ?ZOR:ITEM "fits"
@@ -293,7 +294,9 @@ expect-no-window "Record Will Be Changed"
 )");
     const auto item = stored(1);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->body, "fits");
+    // A body typed as plain text is kept as RTF like every other.
+    EXPECT_TRUE(item->body.starts_with("{\\rtf"));
+    EXPECT_EQ(rt::ReadableText(item->body), "fits");
 }
 
 TEST_F(UpdateVaridaTest, formKeepsItsPlaceUnderItsOwnSection_cannotShrinkBelowItsDesign_andShowsHelp)

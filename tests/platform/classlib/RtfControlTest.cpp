@@ -229,6 +229,14 @@ TEST_F(RtfControlTest, usingAToolSendsItsCommandForTheTextBox_andTheTextBoxGetsT
     }
 }
 
+TEST_F(RtfControlTest, acceptAllPass_usesNoTool)
+{
+    harness().backend.takeRichCommands();
+    harness().onWindowThread([this] { m_window->acceptAll(); });
+    EXPECT_TRUE(harness().backend.takeRichCommands().empty());
+    EXPECT_NE(harness().takeEvents().size(), 0u);
+}
+
 TEST_F(RtfControlTest, tabStopsDialog_refusesWhatIsNotAPosition_andSendsTheStopsInTwips)
 {
     rt::RichSelection selection;
