@@ -10,6 +10,7 @@
 #include "Window.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace rt {
 
@@ -240,6 +241,55 @@ void WindowInput::keyAction(int keyCode)
         if (control->key != 0 && control->key == keyCode && isEnabled(m_window, *control)) {
             accept(*control, keyCode);
             return;
+        }
+    }
+    if (modifiers == KEY::Alt) {
+        mnemonic(base);
+    }
+}
+
+// Alt and the letter a caption marks with "&": a button, check box or radio acts as if clicked; a prompt
+// gives the focus to the first control after it that can take it.
+void WindowInput::mnemonic(int base)
+{
+    const auto marks = [base](const std::string& text) {
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') {
+                continue;
+            }
+            if (text[i + 1] == '&') {
+                ++i; // "&&" is a literal "&"
+                continue;
+            }
+            const unsigned char letter = static_cast<unsigned char>(text[i + 1]);
+            return std::isalnum(letter) && std::toupper(letter) == base;
+        }
+        return false;
+    };
+    const std::vector<Control*> order = m_window.controlsInOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Control& control = *order[i];
+        if (control.number() <= 0 || !marks(control.text) || !IsControlVisible(m_window, control) ||
+            !isEnabled(m_window, control)) {
+            continue;
+        }
+        switch (control.type()) {
+        case ControlType::BUTTON:
+        case ControlType::CHECK:
+        case ControlType::RADIO:
+            accept(control, KEY::Alt | base);
+            return;
+        case ControlType::PROMPT:
+            for (std::size_t next = i + 1; next < order.size(); ++next) {
+                if (order[next]->canTakeFocus() && IsControlVisible(m_window, *order[next]) &&
+                    isEnabled(m_window, *order[next])) {
+                    moveFocus(order[next]->number());
+                    return;
+                }
+            }
+            return;
+        default:
+            break;
         }
     }
 }

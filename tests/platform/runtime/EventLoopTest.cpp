@@ -74,9 +74,9 @@ void defineWindow()
     auto name = control(NameEntry, rt::ControlType::ENTRY, {10, 10, 60, 10});
     name.picture = "s20";
     name.bindsVariable = true;
-    auto tick = control(Tick, rt::ControlType::CHECK, {10, 25, 60, 10}, "Tick");
+    auto tick = control(Tick, rt::ControlType::CHECK, {10, 25, 60, 10}, "&Tick");
     tick.bindsVariable = true;
-    auto ok = control(Ok, rt::ControlType::BUTTON, {10, 40, 40, 14}, "OK");
+    auto ok = control(Ok, rt::ControlType::BUTTON, {10, 40, 40, 14}, "&OK");
     ok.isDefault = true;
     auto names = control(Names, rt::ControlType::LIST, {100, 10, 120, 90});
     names.format = "60L(2)|M~Name~@s20@#1#40R(2)|M~Number~@n5@#2#";
@@ -142,6 +142,22 @@ TEST_F(EventLoopTest, enterAcceptsTheEditedEntryThenPressesTheDefaultButton)
     harness.send(rt::KeyInput{KEY::Enter});
     EXPECT_THAT(harness.takeEvents(),
                 ElementsAre(SeenEvent{EVENT::Accepted, NameEntry, 0}, SeenEvent{EVENT::Accepted, Ok, KEY::Enter}));
+}
+
+TEST_F(EventLoopTest, altAndTheLetterACaptionMarks_actsLikeAClickOnIt)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings());
+    harness.takeEvents();
+    harness.send(rt::TextInput{NameEntry, "Ada"});
+    harness.send(rt::KeyInput{KEY::Alt | KEY::letter('O')});
+    harness.send(rt::KeyInput{KEY::Alt | KEY::letter('T')});
+    harness.send(rt::KeyInput{KEY::Alt | KEY::letter('Z')});
+    harness.send(rt::KeyInput{KEY::Ctrl | KEY::letter('O')});
+    EXPECT_THAT(harness.takeEvents(), ElementsAre(SeenEvent{EVENT::Accepted, NameEntry, 0},
+                                                  SeenEvent{EVENT::Accepted, Ok, KEY::Alt | KEY::letter('O')},
+                                                  SeenEvent{EVENT::Accepted, Tick, KEY::Alt | KEY::letter('T')}));
+    EXPECT_EQ(variables.name.view(), "Ada");
+    EXPECT_EQ(variables.tick, 1);
 }
 
 TEST_F(EventLoopTest, numberPictureRefusesLettersAndKeepsTheFocus)
