@@ -37,7 +37,11 @@ void WindowInput::handle(const InputMessage& input, bool active)
         place(*placeInput);
         return;
     }
-    if (!active) {
+    // What a box's editing did to its text and selection is its state, not the user's input: a command the
+    // program sends it while a dialog above holds the input still changes it.
+    const bool reportsState =
+        std::holds_alternative<TextInput>(input) || std::holds_alternative<RichSelectionInput>(input);
+    if (!active && !reportsState) {
         return;
     }
     if (m_alertPending) {
