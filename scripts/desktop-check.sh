@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts Varida on a virtual X display as a user would, opens a second browse from the File menu, searches,
-# takes a screenshot and exits through File > Exit. Usage: scripts/desktop-check.sh PROGRAM [SCREENSHOT.png]
+# Starts Varida on a virtual X display as a user would, adds an item through the item form with its
+# rich-text toolbar, opens a second browse from the File menu, searches, takes screenshots and exits through
+# File > Exit. Usage: scripts/desktop-check.sh PROGRAM [SCREENSHOT.png]
 # Skips (exit 0 with a message) when Xvfb or xdotool is not installed.
 set -euo pipefail
 
@@ -47,6 +48,17 @@ frame=$(xdotool search --onlyvisible --name "Varida 1.0" | head -n 1)
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
 sleep 1
 
+# A new item: Insert in the browse opens the form; keywords, then Tab to the body.
+xdotool key Insert
+sleep 1
+xdotool type "desktop item"
+xdotool key Tab Tab Tab
+xdotool type "Written on the desktop"
+sleep 0.5
+import -window root "${screenshot%.png}-form.png"
+xdotool key alt+o
+sleep 1
+
 # A second browse from the File menu.
 xdotool key alt+f
 sleep 0.5
@@ -82,4 +94,8 @@ if ! grep -q '^\[BrowseVarida\]' "$settings" || ! grep -q '^\[Main\]' "$settings
     echo "desktop check failed: the frame and the browse did not keep their places" >&2
     exit 1
 fi
-echo "desktop check passed; screenshot in $screenshot"
+if ! grep -q '^\[UpdateVarida\]' "$settings"; then
+    echo "desktop check failed: the item form did not open and close" >&2
+    exit 1
+fi
+echo "desktop check passed; screenshots in $screenshot and ${screenshot%.png}-form.png"

@@ -5,9 +5,11 @@
 #include "GuiThread.h"
 #include "HelpViewer.h"
 #include "Icons.h"
+#include "RichTextBox.h"
 #include "WindowView.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/RuntimeThread.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Window.h"
 #include "platform/runtime/WindowDefinition.h"
 
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,6 +28,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace rt::qt {
 
@@ -321,6 +326,29 @@ void BackendGui::editAction(WindowId window, int control, int action)
     } else if (auto* rich = qobject_cast<QTextEdit*>(target)) {
         perform(rich, action);
     }
+}
+
+RichResult BackendGui::richTextCommand(WindowId window, int control, const RichCommand& command)
+{
+    VARIDA_ASSERT_GUI_THREAD();
+    const WindowView* owner = view(window);
+    const ControlView* shown = owner != nullptr ? owner->control(control) : nullptr;
+    RichTextBox* box = shown != nullptr ? shown->richTextBox() : nullptr;
+    return box != nullptr ? box->execute(command) : RichResult{};
+}
+
+std::vector<std::string> BackendGui::fontFamilies() const
+{
+    VARIDA_ASSERT_GUI_THREAD();
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families()) {
+        const QByteArray name = family.toUtf8();
+        families.emplace_back(name.constData(), static_cast<std::size_t>(name.size()));
+    }
+    std::sort(families.begin(), families.end(),
+              [](const std::string& a, const std::string& b) { return collateTexts(a, b) < 0; });
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 void BackendGui::setProgramIcon(const std::string& icon)

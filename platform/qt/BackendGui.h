@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMdiSubWindow;
 class QPrinter;
@@ -39,6 +40,9 @@ public:
     void printerSetup(WindowId owner, std::function<void(bool)> answer);
     void showHelp(const std::string& file, const std::string& context);
     void editAction(WindowId window, int control, int action);
+    // Runs a command on a window's rich-text box; nothing is done when the window or the box is not shown.
+    RichResult richTextCommand(WindowId window, int control, const RichCommand& command);
+    std::vector<std::string> fontFamilies() const;
     void setProgramIcon(const std::string& icon);
 
     QPrinter& printer();

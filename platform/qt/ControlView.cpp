@@ -7,6 +7,7 @@
 #include "ListBox.h"
 #include "Look.h"
 #include "RegionWidget.h"
+#include "RichTextBox.h"
 #include "WindowView.h"
 #include "platform/runtime/Events.h"
 
@@ -97,7 +98,8 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
 } // namespace
 
 ControlView::ControlView(WindowView& window, const ControlSnapshot& control, QWidget* parent, bool onToolbar)
-    : m_window(window), m_number(control.number), m_type(control.type), m_onToolbar(onToolbar)
+    : m_window(window), m_number(control.number), m_type(control.type), m_editsRichText(control.richText),
+      m_onToolbar(onToolbar)
 {
     VARIDA_ASSERT_GUI_THREAD();
     create(parent);
@@ -152,7 +154,18 @@ void ControlView::create(QWidget* parent)
         break;
     }
     case ControlType::TEXT: {
-        // The rich-text box shows its text until the rich-text editor takes it over.
+        keyboard = true;
+        m_keyTarget = KeyTarget::MultiLineText;
+        if (m_editsRichText) {
+            auto* box = new RichTextBox(parent);
+            box->onText = [this](const std::string& rtf) {
+                m_textEcho.sent(m_window.sendTracked(TextInput{m_number, rtf}));
+            };
+            box->onSelection = [this](const RichSelection& look) { m_window.send(RichSelectionInput{m_number, look}); };
+            m_richText = box;
+            widget = box;
+            break;
+        }
         auto* edit = new QPlainTextEdit(parent);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
             if (!m_applying) {
@@ -160,8 +173,6 @@ void ControlView::create(QWidget* parent)
             }
         });
         widget = edit;
-        keyboard = true;
-        m_keyTarget = KeyTarget::MultiLineText;
         break;
     }
     case ControlType::COMBO:
@@ -395,6 +406,14 @@ void ControlView::applyContent(const ControlSnapshot& control, const ControlCont
         applyText(QString::fromUtf8(control.screenText), context.taken);
         break;
     case ControlType::TEXT:
+        if (RichTextBox* box = m_richText) {
+            box->setReadOnly(control.readOnly);
+            // The body as RTF: the box compares it with what it shows, so its own report never reloads it.
+            if (m_textEcho.modelCurrent(context.taken)) {
+                box->showBody(control.screenText);
+            }
+            break;
+        }
         static_cast<QPlainTextEdit*>(widget)->setReadOnly(control.readOnly);
         applyText(QString::fromUtf8(control.screenText), context.taken);
         break;
@@ -402,13 +421,7 @@ void ControlView::applyContent(const ControlSnapshot& control, const ControlCont
     case ControlType::DROPCOMBO:
     case ControlType::DROPLIST: {
         auto* combo = static_cast<QComboBox*>(widget);
-        if (control.entries != m_entries) {
-            m_entries = control.entries;
-            const int kept = combo->currentIndex();
-            combo->clear();
-            combo->addItems(entryTexts(m_entries));
-            combo->setCurrentIndex(kept < combo->count() ? kept : -1);
-        }
+        applyEntries(control);
         if (m_type == ControlType::DROPLIST) {
             // The model's chosen row, once the model has taken the user's own choices.
             if (m_choiceEcho.modelCurrent(context.taken)) {
@@ -501,6 +514,26 @@ void ControlView::applyContent(const ControlSnapshot& control, const ControlCont
     default:
         break;
     }
+}
+
+void ControlView::applyEntries(const ControlSnapshot& control)
+{
+    if (control.entries == m_entries && control.entryIcons == m_entryIcons) {
+        return;
+    }
+    auto* combo = static_cast<QComboBox*>(m_widget.data());
+    const int kept = combo->currentIndex();
+    if (control.entries != m_entries) {
+        m_entries = control.entries;
+        combo->clear();
+        combo->addItems(entryTexts(m_entries));
+    }
+    m_entryIcons = control.entryIcons;
+    for (int i = 0; i < combo->count(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        combo->setItemIcon(i, index < m_entryIcons.size() ? IconFromName(m_entryIcons[index]) : QIcon());
+    }
+    combo->setCurrentIndex(kept < combo->count() ? kept : -1);
 }
 
 void ControlView::applyText(const QString& text, std::uint64_t taken)

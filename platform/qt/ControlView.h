@@ -4,6 +4,7 @@
 
 #include "InputEcho.h"
 #include "KeyCodes.h"
+#include "RichTextBox.h"
 #include "platform/runtime/Snapshot.h"
 
 #include <QFont>
@@ -54,6 +55,8 @@ public:
     QWidget* focusTarget() const;
     // Stacking: decorations and containers lowest, regions on top.
     int layer() const;
+    // The rich-text box of a TEXT control that edits rich text; null for every other control.
+    RichTextBox* richTextBox() const { return m_richText; }
 
     void apply(const ControlSnapshot& control, const ControlContext& context);
 
@@ -67,6 +70,7 @@ private:
     void applyContent(const ControlSnapshot& control, const ControlContext& context);
     void applyText(const QString& text, std::uint64_t taken);
     void applyTabs(const ControlSnapshot& sheet, const std::vector<SheetTab>& tabs);
+    void applyEntries(const ControlSnapshot& control);
     QString widgetText() const;
     void userEdited(const QString& text);
     bool mouseInput(QWidget* from, QEvent* event);
@@ -76,12 +80,15 @@ private:
     WindowView& m_window;
     int m_number;
     ControlType m_type;
+    bool m_editsRichText;
     bool m_onToolbar;
     KeyTarget m_keyTarget = KeyTarget::Other;
     QPointer<QWidget> m_widget;
     QPointer<QTabBar> m_tabBar;
+    QPointer<RichTextBox> m_richText;
     std::vector<int> m_tabNumbers;
     std::vector<std::string> m_entries;
+    std::vector<std::string> m_entryIcons;
     std::string m_message;
     std::string m_icon;
     InputEcho m_textEcho;

@@ -8,7 +8,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <optional>
+#include <string_view>
 
 namespace rt::qt {
 
@@ -36,6 +40,34 @@ QPixmap drawProgramIcon(int size)
     painter.setPen(QPen(QColor(0xf2, 0xb6, 0x32), s * 0.07, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(s * 0.25, s * 0.86), QPointF(s * 0.75, s * 0.86));
     return pixmap;
+}
+
+QPixmap drawSwatch(int size, const QColor& color)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const int inset = size / 8;
+    const QRect square(inset, inset, size - 2 * inset - 1, size - 2 * inset - 1);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.setBrush(color);
+    painter.drawRect(square);
+    return pixmap;
+}
+
+// "COLOR:#RRGGBB", already in upper case.
+std::optional<QColor> swatchColor(const std::string& key)
+{
+    static constexpr std::string_view prefix = "COLOR:#";
+    if (key.size() != prefix.size() + 6 || !key.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+        return std::nullopt;
+    }
+    return QColor::fromString(QString::fromLatin1(key.substr(prefix.size() - 1)));
 }
 
 // Icon names of the program and the standard theme icons that show the same thing.
@@ -84,6 +116,13 @@ QIcon IconFromName(const std::string& name)
     }
     if (key == "VORI.ICO") {
         return ProgramIcon();
+    }
+    if (const auto color = swatchColor(key)) {
+        QIcon icon;
+        for (int size : {16, 32}) {
+            icon.addPixmap(drawSwatch(size, *color));
+        }
+        return icon;
     }
     const auto& names = themeNames();
     if (auto found = names.find(key); found != names.end()) {

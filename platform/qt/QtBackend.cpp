@@ -163,6 +163,21 @@ void QtBackend::editAction(WindowId window, int control, int action)
         Qt::QueuedConnection);
 }
 
+RichResult QtBackend::richTextCommand(WindowId window, int control, const RichCommand& command)
+{
+    return ask<RichResult>(*m_gui, *m_shared,
+                           [gui = m_gui.get(), window, control, command](std::function<void(RichResult)> answer) {
+                               answer(gui->richTextCommand(window, control, command));
+                           });
+}
+
+std::vector<std::string> QtBackend::fontFamilies()
+{
+    using Families = std::vector<std::string>;
+    return ask<Families>(*m_gui, *m_shared,
+                         [gui = m_gui.get()](std::function<void(Families)> answer) { answer(gui->fontFamilies()); });
+}
+
 void QtBackend::setProgramIcon(const std::string& icon)
 {
     QMetaObject::invokeMethod(

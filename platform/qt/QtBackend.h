@@ -43,6 +43,9 @@ public:
     PreviewAnswer showPreview(const PreviewRequest& request) override;
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
+    RichResult richTextCommand(WindowId window, int control, const RichCommand& command) override;
+    // The desktop's font families, sorted as the runtime sorts texts, each once.
+    std::vector<std::string> fontFamilies() override;
     void setProgramIcon(const std::string& icon) override;
 
     // GUI thread: the printer chosen in the printer set-up, for printing.

@@ -1,0 +1,659 @@
+// The rich-text box's loading and reporting, its RTF clipboard and the program's editing commands.
+#include "RichTextBox.h"
+
+#include "RichTextConvert.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace rt::qt {
+
+namespace {
+
+const QString kRtfType = QStringLiteral("text/rtf");
+const QString kRtfApplicationType = QStringLiteral("application/rtf");
+
+// Enough of the selection to start a search from; a longer one is no search text.
+constexpr int kSelectedTextLimit = 255;
+
+std::string utf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+int colorNumber(const std::optional<RichColor>& color)
+{
+    return color ? (color->red << 16) | (color->green << 8) | color->blue : -1;
+}
+
+QColor colorOf(int number)
+{
+    return QColor((number >> 16) & 0xFF, (number >> 8) & 0xFF, number & 0xFF);
+}
+
+int alignmentNumber(ParagraphAlignment alignment)
+{
+    switch (alignment) {
+    case ParagraphAlignment::Right:
+        return RICHALIGN::Right;
+    case ParagraphAlignment::Center:
+        return RICHALIGN::Center;
+    case ParagraphAlignment::Justify:
+        return RICHALIGN::Justify;
+    case ParagraphAlignment::Left:
+        break;
+    }
+    return RICHALIGN::Left;
+}
+
+std::optional<Qt::Alignment> qtAlignment(int number)
+{
+    switch (number) {
+    case RICHALIGN::Left:
+        return Qt::AlignLeft;
+    case RICHALIGN::Right:
+        return Qt::AlignRight;
+    case RICHALIGN::Center:
+        return Qt::AlignHCenter;
+    case RICHALIGN::Justify:
+        return Qt::AlignJustify;
+    default:
+        return std::nullopt;
+    }
+}
+
+QTextDocument::FindFlags findFlags(const RichCommand& command, bool backwards)
+{
+    QTextDocument::FindFlags flags;
+    if (command.matchCase) {
+        flags |= QTextDocument::FindCaseSensitively;
+    }
+    if (command.wholeWord) {
+        flags |= QTextDocument::FindWholeWords;
+    }
+    if (backwards) {
+        flags |= QTextDocument::FindBackward;
+    }
+    return flags;
+}
+
+// Paragraph ends and line breaks read as new lines.
+QString readableText(QString text)
+{
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    return text;
+}
+
+QString lineBreaksOnly(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    return text;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    m_report.setSingleShot(true);
+    m_report.setInterval(0);
+    connect(&m_report, &QTimer::timeout, this, [this] { flush(); });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_loading) {
+            m_textChanged = true;
+            schedule();
+        }
+    });
+    const auto lookMayHaveChanged = [this] {
+        if (!m_loading) {
+            schedule();
+        }
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, lookMayHaveChanged);
+    connect(this, &QTextEdit::selectionChanged, this, lookMayHaveChanged);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, lookMayHaveChanged);
+    connect(this, &QTextEdit::undoAvailable, this, lookMayHaveChanged);
+    connect(this, &QTextEdit::redoAvailable, this, lookMayHaveChanged);
+    // An empty box types in the body's default look, not in the widget's font.
+    load(std::string());
+}
+
+RichTextBox::~RichTextBox()
+{
+    // Tearing down the editor may still signal; the members the handlers use are gone by then.
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void RichTextBox::showBody(const std::string& body)
+{
+    // A memo field holds the body with its fill behind it; the fill is no part of the text.
+    std::string_view text = body;
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    if (!m_textChanged && text != m_shown) {
+        load(std::string(text));
+    }
+}
+
+void RichTextBox::load(const std::string& body)
+{
+    m_loading = true;
+    document()->setUndoRedoEnabled(false);
+    ToTextDocument(ReadRtf(body), *document());
+    document()->setUndoRedoEnabled(true);
+    document()->clearUndoRedoStacks();
+    setTextCursor(QTextCursor(document()));
+    m_loading = false;
+    m_shown = body;
+    m_reported.reset();
+    schedule();
+}
+
+std::string RichTextBox::rtf() const
+{
+    return WriteRtf(FromTextDocument(*document()));
+}
+
+void RichTextBox::schedule()
+{
+    if (!m_report.isActive()) {
+        m_report.start();
+    }
+}
+
+void RichTextBox::flush()
+{
+    m_report.stop();
+    if (m_textChanged) {
+        m_textChanged = false;
+        std::string now = rtf();
+        if (now != m_shown) {
+            m_shown = std::move(now);
+            if (onText) {
+                onText(m_shown);
+            }
+        }
+    }
+    RichSelection look = selection();
+    if (!m_reported || *m_reported != look) {
+        m_reported = look;
+        if (onSelection) {
+            onSelection(look);
+        }
+    }
+}
+
+QTextCharFormat RichTextBox::formatAt(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().contains(position)) {
+            return it.fragment().charFormat();
+        }
+    }
+    QTextCursor at(document());
+    at.setPosition(position);
+    return at.charFormat();
+}
+
+int RichTextBox::qtPosition(int modelPosition) const
+{
+    const int last = std::max(0, document()->characterCount() - 1);
+    return std::min(QtPosition(document()->toRawText(), modelPosition), last);
+}
+
+RichSelection RichTextBox::selection() const
+{
+    RichSelection look;
+    const QTextCursor cursor = textCursor();
+    const QString raw = document()->toRawText();
+    look.start = ModelPosition(raw, cursor.selectionStart());
+    look.end = ModelPosition(raw, cursor.selectionEnd());
+    // With a selection its first character; otherwise the look typing takes at the caret.
+    const RichCharFormat chars =
+        FromCharFormat(cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat());
+    look.fontName = chars.fontName;
+    look.sizePoints = chars.sizePoints;
+    look.charset = chars.charset;
+    look.bold = chars.bold;
+    look.italic = chars.italic;
+    look.underline = chars.underline;
+    look.color = colorNumber(chars.color);
+    look.highlight = colorNumber(chars.highlight);
+    const RichParagraph paragraph = ParagraphOf(document()->findBlock(cursor.selectionStart()));
+    look.alignment = alignmentNumber(paragraph.alignment);
+    look.bullet = static_cast<int>(paragraph.bullet);
+    look.leftIndent = paragraph.leftIndent;
+    look.firstLineIndent = paragraph.firstLineIndent;
+    look.rightIndent = paragraph.rightIndent;
+    look.tabStops = paragraph.tabStops;
+    look.canUndo = document()->isUndoAvailable();
+    look.canRedo = document()->isRedoAvailable();
+    const QString selected = readableText(cursor.selectedText());
+    look.selectedText = utf8(selected.left(QtPosition(selected, kSelectedTextLimit)));
+    return look;
+}
+
+RichResult RichTextBox::execute(const RichCommand& command)
+{
+    RichResult result;
+    const bool editable = !isReadOnly();
+    const bool selected = textCursor().hasSelection();
+    switch (command.action) {
+    case RichAction::Cut:
+        result.done = editable && selected;
+        if (result.done) {
+            cut();
+        }
+        break;
+    case RichAction::Copy:
+        result.done = selected;
+        if (result.done) {
+            copy();
+        }
+        break;
+    case RichAction::Paste:
+        result.done = editable && canPaste();
+        if (result.done) {
+            paste();
+        }
+        break;
+    case RichAction::Undo:
+        result.done = editable && document()->isUndoAvailable();
+        if (result.done) {
+            undo();
+        }
+        break;
+    case RichAction::Redo:
+        result.done = editable && document()->isRedoAvailable();
+        if (result.done) {
+            redo();
+        }
+        break;
+    case RichAction::Find:
+        result.done = find(command);
+        break;
+    case RichAction::Replace:
+        result.done = editable && replace(command);
+        break;
+    case RichAction::ReplaceAll:
+        result.count = editable ? replaceAll(command) : 0;
+        result.done = result.count > 0;
+        break;
+    case RichAction::Alignment:
+        if (const auto alignment = qtAlignment(command.number)) {
+            QTextBlockFormat change;
+            change.setAlignment(*alignment);
+            result.done = setParagraphs(change);
+        }
+        break;
+    case RichAction::Bullet:
+        result.done = setBullet(command.number);
+        break;
+    case RichAction::FontName:
+        if (!command.text.empty()) {
+            const QStringList families{QString::fromUtf8(command.text)};
+            result.done = setCharacters([&families](QTextCharFormat& format) { format.setFontFamilies(families); });
+        }
+        break;
+    case RichAction::FontSize: {
+        // Half points, as the body keeps sizes.
+        const double size = std::round(command.size * 2) / 2;
+        if (size >= 0.5 && size <= 1638) {
+            result.done = setCharacters([size](QTextCharFormat& format) { format.setFontPointSize(size); });
+        }
+        break;
+    }
+    case RichAction::Charset:
+        if (command.number >= 0 && command.number <= 255) {
+            result.done = setCharacters(
+                [number = command.number](QTextCharFormat& format) { format.setProperty(kCharsetProperty, number); });
+        }
+        break;
+    case RichAction::Bold:
+        result.done = setCharacters([on = command.number != 0](QTextCharFormat& format) {
+            format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        });
+        break;
+    case RichAction::Italic:
+        result.done = setCharacters([on = command.number != 0](QTextCharFormat& format) { format.setFontItalic(on); });
+        break;
+    case RichAction::Underline:
+        result.done =
+            setCharacters([on = command.number != 0](QTextCharFormat& format) { format.setFontUnderline(on); });
+        break;
+    case RichAction::FontColor:
+        result.done = setCharacters([color = command.color](QTextCharFormat& format) {
+            if (color < 0) {
+                format.clearForeground();
+            } else {
+                format.setForeground(colorOf(color));
+            }
+        });
+        break;
+    case RichAction::Highlight:
+        result.done = setCharacters([color = command.color](QTextCharFormat& format) {
+            if (color < 0) {
+                format.clearBackground();
+            } else {
+                format.setBackground(colorOf(color));
+            }
+        });
+        break;
+    case RichAction::TabStops: {
+        std::vector<int> stops;
+        std::copy_if(command.tabStops.begin(), command.tabStops.end(), std::back_inserter(stops),
+                     [](int stop) { return stop > 0; });
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+        QList<QTextOption::Tab> tabs;
+        for (const int stop : stops) {
+            tabs.append(QTextOption::Tab(stop / kTwipsPerPixel, QTextOption::LeftTab));
+        }
+        QTextBlockFormat change;
+        change.setTabPositions(tabs);
+        result.done = setParagraphs(change);
+        break;
+    }
+    case RichAction::Indents: {
+        QTextBlockFormat change;
+        change.setLeftMargin(command.leftIndent / kTwipsPerPixel);
+        change.setTextIndent(command.firstLineIndent / kTwipsPerPixel);
+        change.setRightMargin(command.rightIndent / kTwipsPerPixel);
+        result.done = setParagraphs(change);
+        break;
+    }
+    case RichAction::Select: {
+        QTextCursor cursor(document());
+        cursor.setPosition(qtPosition(command.start));
+        cursor.setPosition(qtPosition(command.end), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        result.done = true;
+        break;
+    }
+    }
+    flush();
+    return result;
+}
+
+bool RichTextBox::find(const RichCommand& command)
+{
+    const QString needle = QString::fromUtf8(command.text);
+    if (needle.isEmpty()) {
+        return false;
+    }
+    const QTextDocument::FindFlags flags = findFlags(command, command.backwards);
+    const QTextCursor cursor = textCursor();
+    QTextCursor found =
+        document()->find(needle, command.backwards ? cursor.selectionStart() : cursor.selectionEnd(), flags);
+    if (found.isNull()) {
+        found = document()->find(needle, command.backwards ? document()->characterCount() : 0, flags);
+    }
+    if (found.isNull()) {
+        return false;
+    }
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
+}
+
+bool RichTextBox::isMatch(const QTextCursor& range, const QString& needle, const RichCommand& command) const
+{
+    const QTextCursor match = document()->find(needle, range.selectionStart(), findFlags(command, false));
+    return !match.isNull() && match.selectionStart() == range.selectionStart() &&
+           match.selectionEnd() == range.selectionEnd();
+}
+
+bool RichTextBox::replace(const RichCommand& command)
+{
+    const QString needle = QString::fromUtf8(command.text);
+    if (needle.isEmpty()) {
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    bool replaced = false;
+    if (cursor.hasSelection() && isMatch(cursor, needle, command)) {
+        const int start = cursor.selectionStart();
+        cursor.insertText(lineBreaksOnly(QString::fromUtf8(command.replacement)), formatAt(start));
+        if (command.backwards) {
+            cursor.setPosition(start);
+        }
+        setTextCursor(cursor);
+        replaced = true;
+    }
+    return find(command) || replaced;
+}
+
+int RichTextBox::replaceAll(const RichCommand& command)
+{
+    const QString needle = QString::fromUtf8(command.text);
+    if (needle.isEmpty()) {
+        return 0;
+    }
+    const QString replacement = lineBreaksOnly(QString::fromUtf8(command.replacement));
+    const QTextDocument::FindFlags flags = findFlags(command, false);
+    QTextCursor step(document());
+    step.beginEditBlock();
+    int count = 0;
+    int from = 0;
+    for (;;) {
+        QTextCursor match = document()->find(needle, from, flags);
+        if (match.isNull()) {
+            break;
+        }
+        match.insertText(replacement, formatAt(match.selectionStart()));
+        from = match.position();
+        ++count;
+    }
+    step.endEditBlock();
+    return count;
+}
+
+bool RichTextBox::setCharacters(const std::function<void(QTextCharFormat&)>& change)
+{
+    if (isReadOnly()) {
+        return false;
+    }
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        QTextCharFormat typing = cursor.charFormat();
+        change(typing);
+        setCurrentCharFormat(typing);
+        return true;
+    }
+    // Each stretch keeps what the change leaves alone, which merging could not do for a colour taken away.
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    struct Stretch {
+        int from = 0;
+        int to = 0;
+        QTextCharFormat format;
+    };
+    std::vector<Stretch> stretches;
+    std::vector<int> paragraphStarts; // blocks whose paragraph end before them is selected
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start) {
+            paragraphStarts.push_back(block.position());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to) {
+                stretches.push_back({from, to, fragment.charFormat()});
+            }
+        }
+    }
+    QTextCursor step(document());
+    step.beginEditBlock();
+    for (Stretch& stretch : stretches) {
+        QTextCursor range(document());
+        range.setPosition(stretch.from);
+        range.setPosition(stretch.to, QTextCursor::KeepAnchor);
+        change(stretch.format);
+        range.setCharFormat(stretch.format);
+    }
+    // An empty paragraph types in its paragraph end's look.
+    for (const int position : paragraphStarts) {
+        QTextCursor at(document());
+        at.setPosition(position);
+        QTextCharFormat format = at.blockCharFormat();
+        change(format);
+        at.setBlockCharFormat(format);
+    }
+    step.endEditBlock();
+    return true;
+}
+
+bool RichTextBox::setParagraphs(const QTextBlockFormat& change)
+{
+    if (isReadOnly()) {
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.mergeBlockFormat(change);
+    cursor.endEditBlock();
+    return true;
+}
+
+bool RichTextBox::setBullet(int style)
+{
+    if (isReadOnly() || style < RICHBULLET::None || style > RICHBULLET::UpperRoman) {
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (style == RICHBULLET::None) {
+        const int last = document()->findBlock(cursor.selectionEnd()).blockNumber();
+        for (QTextBlock block = document()->findBlock(cursor.selectionStart());
+             block.isValid() && block.blockNumber() <= last; block = block.next()) {
+            if (block.textList() != nullptr) {
+                // Taking the list index away keeps the paragraph's own indents, which QTextList::remove would not.
+                QTextBlockFormat format = block.blockFormat();
+                format.setObjectIndex(-1);
+                QTextCursor(block).setBlockFormat(format);
+            }
+        }
+    } else {
+        cursor.createList(ToListFormat(static_cast<BulletStyle>(style)));
+    }
+    joinLists();
+    cursor.endEditBlock();
+    return true;
+}
+
+// Neighbouring paragraphs of one style form one list and a list never goes on after other paragraphs, so the
+// numbers on the screen are the numbers the body is written with.
+void RichTextBox::joinLists()
+{
+    QTextList* current = nullptr;
+    BulletStyle currentStyle = BulletStyle::None;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (list == nullptr) {
+            current = nullptr;
+            continue;
+        }
+        const BulletStyle style = FromListFormat(list->format());
+        if (current != nullptr && style == currentStyle) {
+            if (list != current) {
+                current->add(block);
+            }
+            continue;
+        }
+        current = list->item(0) == block ? list : QTextCursor(block).createList(list->format());
+        currentStyle = style;
+    }
+}
+
+QMimeData* RichTextBox::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        return QTextEdit::createMimeDataFromSelection();
+    }
+    // Qt's own clipboard data lists a fixed set of types, so the RTF goes into data of our own making.
+    const QTextDocumentFragment fragment = cursor.selection();
+    auto* mime = new QMimeData;
+    mime->setText(fragment.toPlainText());
+    mime->setHtml(fragment.toHtml());
+    QTextDocument part;
+    QTextCursor(&part).insertFragment(fragment);
+    const std::string rtf = WriteRtf(FromTextDocument(part));
+    mime->setData(kRtfType, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    return mime;
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasFormat(kRtfType) || source->hasFormat(kRtfApplicationType) || source->hasHtml() ||
+           source->hasText();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly()) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    const QString rtfType = source->hasFormat(kRtfType) ? kRtfType : kRtfApplicationType;
+    RichDocument pasted;
+    if (source->hasFormat(rtfType)) {
+        const QByteArray bytes = source->data(rtfType);
+        pasted = ReadRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } else if (source->hasHtml()) {
+        // Through the model, so the box holds only what the body can keep and shows what will be saved.
+        QTextDocument html;
+        html.setHtml(source->html());
+        pasted = FromTextDocument(html);
+    } else if (source->hasText()) {
+        QString text = source->text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        cursor.insertText(text);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    } else {
+        return;
+    }
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // The first paragraph goes into the paragraph at the caret; the others bring their own paragraph format.
+    for (std::size_t i = 0; i < pasted.paragraphs.size(); ++i) {
+        const RichParagraph& paragraph = pasted.paragraphs[i];
+        if (i > 0) {
+            const RichCharFormat look = paragraph.runs.empty() ? RichCharFormat{} : paragraph.runs.front().format;
+            cursor.insertBlock(ToBlockFormat(paragraph), ToCharFormat(look));
+            if (paragraph.bullet != BulletStyle::None) {
+                cursor.createList(ToListFormat(paragraph.bullet));
+            }
+        }
+        for (const RichRun& run : paragraph.runs) {
+            cursor.insertText(lineBreaksOnly(QString::fromUtf8(run.text)), ToCharFormat(run.format));
+        }
+    }
+    joinLists();
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+} // namespace rt::qt

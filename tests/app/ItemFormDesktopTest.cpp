@@ -1,0 +1,204 @@
+// The item form on the Qt desktop, driven through its real widgets: the form opens from the browse with its
+// toolbar, a tool changes the selected text, and the body keeps its look through save and reopen.
+#include "ProgramTest.h"
+#include "app/ItemFiles.h"
+#include "app/Procedures.h"
+#include "app/ProgramModule.h"
+#include "app/WindowResources.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/RichTextBox.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/runtime/Process.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class ItemFormDesktopTest : public app_testing::ProgramTest {
+protected:
+    static void pump()
+    {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    // Processes Qt's events until every runtime thread waits with nothing queued and everything is shown.
+    void settle()
+    {
+        int quiet = 0;
+        while (quiet < 3) {
+            pump();
+            const bool idle = rt::RuntimeIsIdle([this](int thread) { return m_backend.waitsForBackend(thread); }) &&
+                              !m_backend.updatesPending();
+            quiet = idle ? quiet + 1 : 0;
+        }
+    }
+
+    template <typename Found> Found* waitFor(const std::function<Found*()>& find)
+    {
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (Found* found = find()) {
+                settle();
+                return found;
+            }
+            pump();
+        }
+        return nullptr;
+    }
+
+    static QMdiSubWindow* subWindow(const QString& title)
+    {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(widget);
+            if (sub != nullptr && sub->isVisible() && sub->windowTitle() == title) {
+                return sub;
+            }
+        }
+        return nullptr;
+    }
+
+    QMdiSubWindow* waitForSubWindow(const QString& title)
+    {
+        return waitFor<QMdiSubWindow>([&] { return subWindow(title); });
+    }
+
+    bool waitUntilClosed(const QString& title)
+    {
+        for (int tries = 0; tries < 2000 && subWindow(title) != nullptr; ++tries) {
+            pump();
+        }
+        settle();
+        return subWindow(title) == nullptr;
+    }
+
+    template <typename Widget> static Widget* child(QWidget* parent, const std::function<bool(Widget*)>& matches)
+    {
+        for (Widget* widget : parent->findChildren<Widget*>()) {
+            if (widget->isVisible() && matches(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    static QPushButton* button(QWidget* parent, const QString& text)
+    {
+        return child<QPushButton>(parent, [&](QPushButton* b) { return b->text() == text; });
+    }
+
+    void click(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    static bool boldAt(rt::qt::RichTextBox& box, int position)
+    {
+        QTextCursor cursor(box.document());
+        cursor.setPosition(position);
+        return cursor.charFormat().fontWeight() >= QFont::Bold;
+    }
+
+    // Runs the program until `drive` has finished on the GUI thread and the program has ended.
+    void runProgram(const std::function<void()>& drive)
+    {
+        app::AddWindowResources();
+        app::RegisterProgramModule();
+        app::RegisterProcedureModules();
+        QTimer::singleShot(1, Qt::PreciseTimer, [&] {
+            waitForSubWindow("Browse KnowledgeBase Items");
+            drive();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* frame = qobject_cast<QMainWindow*>(widget)) {
+                    frame->close();
+                }
+            }
+        });
+        rt::RunProcess(m_backend, app::ProgramMain);
+    }
+
+    rt::QtBackend m_backend;
+};
+
+TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLookThroughSaveAndReopen)
+{
+    testing_support::Watchdog watchdog("item form on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, "&Insert"));
+        QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
+        ASSERT_NE(form, nullptr);
+        auto* box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        auto* bold = child<QCheckBox>(form, [](QCheckBox* check) { return check->toolTip() == "Bold"; });
+        ASSERT_NE(bold, nullptr);
+        for (const char* tip : {"Find", "Cut", "Paste", "Undo", "Italic", "Font color"}) {
+            EXPECT_NE(child<QWidget>(form, [&](QWidget* widget) { return widget->toolTip() == tip; }), nullptr) << tip;
+        }
+
+        click(box->viewport());
+        QTest::keyClicks(box, "Hello world");
+        settle();
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(6);
+        cursor.setPosition(11, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        settle();
+        EXPECT_FALSE(bold->isChecked());
+        click(bold);
+        EXPECT_TRUE(boldAt(*box, 8));
+        EXPECT_FALSE(boldAt(*box, 3));
+        EXPECT_TRUE(bold->isChecked());
+
+        click(button(form, "&OK"));
+        ASSERT_TRUE(waitUntilClosed("Record Will Be Added"));
+
+        click(button(browse, "&Change"));
+        form = waitForSubWindow("Record Will Be Changed");
+        ASSERT_NE(form, nullptr);
+        box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->toPlainText(), "Hello world");
+        EXPECT_TRUE(boldAt(*box, 8));
+        EXPECT_FALSE(boldAt(*box, 3));
+        click(button(form, "&Cancel"));
+        EXPECT_TRUE(waitUntilClosed("Record Will Be Changed"));
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+
+    std::string body;
+    onProgramThread([&] {
+        app::ItemRecordBuffer().ID = 1;
+        ASSERT_EQ(app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY), 0);
+        const auto memo = app::ItemMemoBuffer();
+        body.assign(reinterpret_cast<const char*>(memo.data()),
+                    strnlen(reinterpret_cast<const char*>(memo.data()), memo.size()));
+    });
+    const rt::RichDocument document = rt::ReadRtf(body);
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    ASSERT_EQ(document.paragraphs[0].runs.size(), 2u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].text, "Hello ");
+    EXPECT_FALSE(document.paragraphs[0].runs[0].format.bold);
+    EXPECT_EQ(document.paragraphs[0].runs[1].text, "world");
+    EXPECT_TRUE(document.paragraphs[0].runs[1].format.bold);
+}
+
+} // namespace
