@@ -1,7 +1,9 @@
-// The headless backend: window snapshots by id, scripted dialog answers, help requests and a clipboard.
+// The headless backend: window snapshots by id, scripted dialog answers, help requests, a clipboard, and the
+// editing of rich-text boxes.
 #include "HeadlessBackend.h"
 
 #include "SnapshotQueries.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
@@ -24,6 +26,15 @@ constexpr ButtonNameEntry buttonNames[] = {
 };
 
 constexpr const char* PrinterSetupCaption = "Print Setup";
+
+// Texts sent that the runtime has not shown yet; more are only kept if the runtime stopped taking them.
+constexpr std::size_t MaxUnshownTexts = 16;
+
+// Commands that leave the text as it is, so a read-only or disabled box still carries them out.
+bool keepsText(RichAction action)
+{
+    return action == RichAction::Copy || action == RichAction::Find || action == RichAction::Select;
+}
 
 bool takesTypedText(ControlType type)
 {
@@ -131,6 +142,7 @@ void HeadlessBackend::show(std::shared_ptr<const WindowSnapshot> snapshot)
     if (!snapshot) {
         return;
     }
+    followRichBoxes(*snapshot);
     std::lock_guard lock(m_mutex);
     const WindowId id = snapshot->id;
     if (m_windows.count(id) == 0) {
@@ -141,9 +153,150 @@ void HeadlessBackend::show(std::shared_ptr<const WindowSnapshot> snapshot)
 
 void HeadlessBackend::remove(WindowId window)
 {
-    std::lock_guard lock(m_mutex);
-    m_windows.erase(window);
-    std::erase(m_order, window);
+    {
+        std::lock_guard lock(m_mutex);
+        m_windows.erase(window);
+        std::erase(m_order, window);
+    }
+    std::lock_guard lock(m_richMutex);
+    std::erase_if(m_richBoxes, [window](const auto& entry) { return entry.first.first == window; });
+}
+
+// A box's editor is loaded again whenever the runtime shows a body that the editor did not produce: a new
+// window, another item, a text the program set. A text it produced but the runtime shows late, or the same
+// body written differently, leaves the editing (selection, undo) alone. A loaded box reports its look, so
+// the program's tools show it from the start.
+void HeadlessBackend::followRichBoxes(const WindowSnapshot& snapshot)
+{
+    std::vector<RichSelectionInput> looks;
+    {
+        std::lock_guard lock(m_richMutex);
+        std::erase_if(m_richBoxes, [&snapshot](const auto& entry) {
+            if (entry.first.first != snapshot.id) {
+                return false;
+            }
+            return std::none_of(snapshot.controls.begin(), snapshot.controls.end(),
+                                [&entry](const auto& c) { return c.richText && c.number == entry.first.second; });
+        });
+        for (const ControlSnapshot& control : snapshot.controls) {
+            if (!control.richText) {
+                continue;
+            }
+            auto [found, added] = m_richBoxes.try_emplace({snapshot.id, control.number});
+            RichBox& box = found->second;
+            box.editable = !control.readOnly && !IsDisabled(snapshot, control);
+            if (!added && control.screenText == box.shown) {
+                continue;
+            }
+            box.shown = control.screenText;
+            const auto produced = std::find(box.produced.begin(), box.produced.end(), box.shown);
+            if (produced != box.produced.end()) {
+                box.produced.erase(box.produced.begin(), produced + 1);
+                continue;
+            }
+            RichEditor loaded;
+            loaded.load(box.shown);
+            if (!added && loaded.document() == box.editor.document()) {
+                continue;
+            }
+            box.editor = std::move(loaded);
+            box.produced.clear();
+            if (RichSelection look = box.editor.look(); look != box.reported) {
+                box.reported = look;
+                looks.push_back({control.number, std::move(look)});
+            }
+        }
+    }
+    for (RichSelectionInput& look : looks) {
+        SendInput(snapshot.id, std::move(look));
+    }
+}
+
+template <typename Edit> bool HeadlessBackend::editRichBox(WindowId window, int control, Edit edit)
+{
+    std::vector<InputMessage> inputs;
+    {
+        std::lock_guard lock(m_richMutex);
+        auto found = m_richBoxes.find({window, control});
+        if (found == m_richBoxes.end()) {
+            return false;
+        }
+        RichBox& box = found->second;
+        const auto revision = box.editor.revision();
+        edit(box);
+        if (box.editor.revision() != revision) {
+            std::string rtf = box.editor.rtf();
+            box.produced.push_back(rtf);
+            if (box.produced.size() > MaxUnshownTexts) {
+                box.produced.pop_front();
+            }
+            inputs.emplace_back(TextInput{control, std::move(rtf)});
+        }
+        if (RichSelection look = box.editor.look(); look != box.reported) {
+            box.reported = look;
+            inputs.emplace_back(RichSelectionInput{control, std::move(look)});
+        }
+    }
+    // The text first: the program's tools read the look when EVENT:NewSelection arrives.
+    for (InputMessage& input : inputs) {
+        SendInput(window, std::move(input));
+    }
+    return true;
+}
+
+RichResult HeadlessBackend::richTextCommand(WindowId window, int control, const RichCommand& command)
+{
+    RichResult result;
+    editRichBox(window, control, [&](RichBox& box) {
+        if (!box.editable && !keepsText(command.action)) {
+            return;
+        }
+        std::string clipboard;
+        if (command.action == RichAction::Paste) {
+            std::lock_guard lock(m_mutex);
+            clipboard = m_richClipboardCurrent ? m_richClipboard : m_clipboard;
+        }
+        result = box.editor.execute(command, clipboard);
+        if (result.done && (command.action == RichAction::Cut || command.action == RichAction::Copy)) {
+            std::lock_guard lock(m_mutex);
+            m_clipboard = ReadableText(clipboard);
+            m_richClipboard = std::move(clipboard);
+            m_richClipboardCurrent = true;
+        }
+    });
+    return result;
+}
+
+bool HeadlessBackend::typeRichText(WindowId window, int control, std::string_view text)
+{
+    bool typed = false;
+    editRichBox(window, control, [&](RichBox& box) {
+        if (box.editable) {
+            box.editor.typeText(text);
+            typed = true;
+        }
+    });
+    return typed;
+}
+
+bool HeadlessBackend::selectRichText(WindowId window, int control, int start, int end)
+{
+    return editRichBox(window, control, [&](RichBox& box) { box.editor.select(start, end); });
+}
+
+std::optional<RichSelection> HeadlessBackend::richTextLook(WindowId window, int control) const
+{
+    std::lock_guard lock(m_richMutex);
+    auto found = m_richBoxes.find({window, control});
+    if (found == m_richBoxes.end()) {
+        return std::nullopt;
+    }
+    return found->second.editor.look();
+}
+
+std::vector<std::string> HeadlessBackend::fontFamilies()
+{
+    return {"Arial", "Courier New", "DejaVu Sans", "Times New Roman"};
 }
 
 std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessBackend::windows() const
@@ -372,7 +525,7 @@ std::vector<HelpRecord> HeadlessBackend::helpRequests() const
 }
 
 // Cut and copy take the control's whole text (the model keeps no selection); paste adds at the end, where
-// the caret is after typing.
+// the caret is after typing. A rich-text box has a selection and cuts, copies and pastes with its editor.
 void HeadlessBackend::editAction(WindowId window, int control, int action)
 {
     std::shared_ptr<const WindowSnapshot> snapshot = this->window(window);
@@ -388,6 +541,21 @@ void HeadlessBackend::editAction(WindowId window, int control, int action)
     if (target == nullptr || !takesTypedText(target->type)) {
         return;
     }
+    if (target->richText) {
+        static constexpr std::pair<int, RichAction> editorActions[] = {
+            {StandardAction::Cut, RichAction::Cut},
+            {StandardAction::Copy, RichAction::Copy},
+            {StandardAction::Paste, RichAction::Paste},
+        };
+        for (const auto& [standard, rich] : editorActions) {
+            if (standard == action) {
+                RichCommand command;
+                command.action = rich;
+                richTextCommand(window, control, command);
+            }
+        }
+        return;
+    }
     std::string newText;
     {
         std::lock_guard lock(m_mutex);
@@ -397,9 +565,11 @@ void HeadlessBackend::editAction(WindowId window, int control, int action)
                 return;
             }
             m_clipboard = target->screenText;
+            m_richClipboardCurrent = false;
             break;
         case StandardAction::Copy:
             m_clipboard = target->screenText;
+            m_richClipboardCurrent = false;
             return;
         case StandardAction::Paste:
             if (target->readOnly || target->disabled) {
@@ -424,6 +594,7 @@ void HeadlessBackend::setClipboard(std::string text)
 {
     std::lock_guard lock(m_mutex);
     m_clipboard = std::move(text);
+    m_richClipboardCurrent = false;
 }
 
 void HeadlessBackend::setProgramIcon(const std::string& icon)

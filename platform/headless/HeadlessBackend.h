@@ -2,6 +2,7 @@
 // dialogs from a script of expected answers.
 #pragma once
 
+#include "platform/rtf/RichEditor.h"
 #include "platform/runtime/Backend.h"
 #include "platform/runtime/Snapshot.h"
 
@@ -12,7 +13,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -61,6 +65,8 @@ public:
     PreviewAnswer showPreview(const PreviewRequest& request) override;
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
+    RichResult richTextCommand(WindowId window, int control, const RichCommand& command) override;
+    std::vector<std::string> fontFamilies() override;
     void setProgramIcon(const std::string& icon) override;
 
     // True once run() has been entered (the process has started).
@@ -99,8 +105,19 @@ public:
     std::size_t failureCount() const;
 
     std::vector<HelpRecord> helpRequests() const;
+    // The plain clipboard. A rich-text box's cut or copy fills it with the readable text and keeps the
+    // fragment's RTF beside it for the next paste into a rich-text box; setting the plain text drops that.
     std::string clipboard() const;
     void setClipboard(std::string text);
+
+    // The rich-text box `control` of an open window, as a person works in it: typing over the selection,
+    // selecting, and the look at the selection. Each edit reaches the runtime as the box's new text and
+    // look. False (or nothing) when the window shows no such box; typing is refused in a read-only or
+    // disabled box.
+    bool typeRichText(WindowId window, int control, std::string_view text);
+    bool selectRichText(WindowId window, int control, int start, int end);
+    std::optional<RichSelection> richTextLook(WindowId window, int control) const;
+
     std::string programIcon() const;
 
 private:
@@ -109,7 +126,21 @@ private:
         int button = 0;
     };
 
+    // The editor of a rich-text box, kept in step with the text the runtime shows.
+    struct RichBox {
+        RichEditor editor;
+        std::string shown;                // the box's text in the last snapshot
+        std::deque<std::string> produced; // texts sent to the runtime that no snapshot has shown yet
+        RichSelection reported;           // the look last sent to the runtime
+        bool editable = true;
+    };
+    using RichBoxKey = std::pair<WindowId, int>;
+
     DialogRecord answer(DialogRecord dialog);
+    void followRichBoxes(const WindowSnapshot& snapshot);
+    // Runs `edit` on a box's editor, then sends the runtime the box's new text and look when they changed;
+    // false when there is no such box.
+    template <typename Edit> bool editRichBox(WindowId window, int control, Edit edit);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_quitRequested;
@@ -126,7 +157,13 @@ private:
     std::vector<std::string> m_failures;
     std::vector<HelpRecord> m_help;
     std::string m_clipboard;
+    std::string m_richClipboard;
+    bool m_richClipboardCurrent = false; // the last cut or copy was a rich-text box's
     std::string m_programIcon;
+
+    // Taken before m_mutex when both are needed.
+    mutable std::mutex m_richMutex;
+    std::map<RichBoxKey, RichBox> m_richBoxes;
 };
 
 } // namespace rt

@@ -4,10 +4,12 @@
 
 #include "KeyNames.h"
 #include "SnapshotQueries.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 
 namespace rt {
@@ -301,6 +303,17 @@ void InputSimulator::moveMouse(int x, int y)
     waitUntilIdle("moving the mouse to " + std::to_string(x) + "," + std::to_string(y));
 }
 
+void InputSimulator::focus(std::string_view name)
+{
+    Target target = visibleControl(name);
+    send(*target.window, FocusInput{target.control->number});
+    waitUntilIdle("putting the focus in " + std::string(name));
+    target = visibleControl(name);
+    if (!target.control->focused) {
+        throw ScenarioFailure("the control " + std::string(name) + " did not take the focus");
+    }
+}
+
 void InputSimulator::typeText(std::string_view name, std::string_view text, bool replacing)
 {
     Target target = visibleControl(name);
@@ -313,15 +326,63 @@ void InputSimulator::typeText(std::string_view name, std::string_view text, bool
         throw ScenarioFailure("the control " + std::string(name) + " is " +
                               (control->disabled ? "disabled" : "read-only") + ": nothing can be typed into it");
     }
-    send(*target.window, FocusInput{control->number});
-    waitUntilIdle("putting the focus in " + std::string(name));
+    focus(name);
     target = visibleControl(name);
-    if (!target.control->focused) {
-        throw ScenarioFailure("the control " + std::string(name) + " did not take the focus");
+    if (target.control->richText) {
+        // The box's editor types at the selection and sends the runtime the new RTF, as a display would.
+        const WindowId window = target.window->id;
+        const int number = target.control->number;
+        if (replacing) {
+            m_backend.selectRichText(window, number, 0, INT_MAX);
+        }
+        if (!m_backend.typeRichText(window, number, text)) {
+            throw ScenarioFailure("the rich-text box " + std::string(name) + " takes no typed text");
+        }
+        waitUntilIdle("typing into " + std::string(name));
+        return;
     }
     const std::string typed = replacing ? std::string(text) : target.control->screenText + std::string(text);
     send(*target.window, TextInput{target.control->number, typed});
     waitUntilIdle("typing into " + std::string(name));
+}
+
+InputSimulator::Target InputSimulator::richBox(std::string_view name) const
+{
+    Target target = visibleControl(name);
+    if (!target.control->richText) {
+        throw ScenarioFailure("the control " + std::string(name) + " is no rich-text box");
+    }
+    return target;
+}
+
+void InputSimulator::select(std::string_view name, int start, int end)
+{
+    Target target = richBox(name);
+    if (IsDisabled(*target.window, *target.control)) {
+        throw ScenarioFailure("the rich-text box " + std::string(name) + " is disabled: nothing can be selected in it");
+    }
+    std::string text = ReadableText(target.control->screenText);
+    const auto length = static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (start < 0 || end < 0 || start > length || end > length) {
+        throw ScenarioFailure("the rich-text box " + std::string(name) + " holds " + std::to_string(length) +
+                              " characters: " + std::to_string(start) + ".." + std::to_string(end) +
+                              " lies outside them");
+    }
+    focus(name);
+    target = richBox(name);
+    m_backend.selectRichText(target.window->id, target.control->number, start, end);
+    waitUntilIdle("selecting in " + std::string(name));
+}
+
+RichSelection InputSimulator::richLook(std::string_view name) const
+{
+    const Target target = richBox(name);
+    const auto look = m_backend.richTextLook(target.window->id, target.control->number);
+    if (!look) {
+        throw ScenarioFailure("the rich-text box " + std::string(name) + " has not been shown yet");
+    }
+    return *look;
 }
 
 void InputSimulator::type(std::string_view control, std::string_view text)

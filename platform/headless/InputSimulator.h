@@ -67,9 +67,15 @@ public:
     std::vector<std::string> readRow(std::string_view list, int row);
 
     // Puts the focus in the control and types: the text is added to what the control shows, or replaces
-    // it. No key is pressed: Tab or Enter afterwards accept it as they would for a person.
+    // it. No key is pressed: Tab or Enter afterwards accept it as they would for a person. In a rich-text
+    // box the text is typed over its selection ("\n" starts a paragraph), and replacing selects all first.
     void type(std::string_view control, std::string_view text);
     void replace(std::string_view control, std::string_view text);
+    // Puts the focus in a rich-text box and selects its characters start..end (from 0; a paragraph end
+    // counts one), as a person would with the mouse.
+    void select(std::string_view control, int start, int end);
+    // The look at a rich-text box's selection as the box shows it.
+    RichSelection richLook(std::string_view control) const;
     // A key by name: "Tab", "Shift+Tab", "Ctrl+H", "Enter", "F1" (see KeyCodeFromName).
     void key(std::string_view name);
     void key(int keyCode);
@@ -97,6 +103,8 @@ private:
     };
 
     Target visibleControl(std::string_view name) const;
+    Target richBox(std::string_view name) const;
+    void focus(std::string_view name);
     const ListSnapshot& listOf(const Target& target, std::string_view name) const;
     Target listShowingRow(std::string_view list, int row);
     void send(const WindowSnapshot& window, InputMessage input);

@@ -86,6 +86,7 @@ public:
 
 private:
     void expectState(const ScenarioCommand& command);
+    void expectRich(const ScenarioCommand& command);
     void expectMessage(const std::string& text);
 
     HeadlessProcess& m_process;
@@ -175,8 +176,9 @@ void Session::execute(const ScenarioCommand& command)
     } else if (name == "expect-text") {
         const auto window = m_simulator.window();
         const ControlSnapshot& control = m_simulator.control(*window, a[0]);
-        if (trimmed(control.screenText) != trimmed(a[1])) {
-            throw ScenarioFailure("the control shows " + quoted(control.screenText));
+        const std::string shown = ShownText(control);
+        if (trimmed(shown) != trimmed(a[1])) {
+            throw ScenarioFailure("the control shows " + quoted(shown));
         }
     } else if (name == "expect-row") {
         const auto cells = m_simulator.readRow(a[0], number(a[1]));
@@ -197,6 +199,10 @@ void Session::execute(const ScenarioCommand& command)
         if (control.list->rowCount != number(a[1])) {
             throw ScenarioFailure("the list has " + std::to_string(control.list->rowCount) + " rows");
         }
+    } else if (name == "select") {
+        m_simulator.select(a[0], number(a[1]), number(a[2]));
+    } else if (name == "expect-rich") {
+        expectRich(command);
     } else if (name == "expect-state") {
         expectState(command);
     } else if (name == "expect-message") {
@@ -227,6 +233,25 @@ void Session::expectState(const ScenarioCommand& command)
     }
     if (!holds) {
         throw ScenarioFailure("the control is not " + state);
+    }
+}
+
+void Session::expectRich(const ScenarioCommand& command)
+{
+    const RichSelection look = m_simulator.richLook(command.arguments[0]);
+    std::string error;
+    const auto checks = ParseRichExpectations({command.arguments.begin() + 1, command.arguments.end()}, error);
+    std::string differences;
+    for (const auto& check : checks) {
+        const std::string actual = RichAspectValue(look, check.aspect);
+        if (actual != check.value) {
+            differences += differences.empty() ? "" : ", ";
+            differences += check.aspect + " " + quoted(actual) + " (not " + quoted(check.value) + ")";
+        }
+    }
+    if (!differences.empty()) {
+        throw ScenarioFailure("the selection " + std::to_string(look.start) + ".." + std::to_string(look.end) +
+                              " shows " + differences);
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include "HeadlessBackend.h"
 #include "KeyNames.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace rt {
@@ -110,6 +112,8 @@ constexpr CommandRule rules[] = {
     {"expect-rows", "TN"},
     {"expect-state", "TS"},
     {"expect-message", "T"},
+    {"select", "TNN"},
+    {"expect-rich", "T"}, // and its checks, read by ParseRichExpectations
     {"show", ""},
     {"wait", "N"},
 };
@@ -167,6 +171,136 @@ std::string checkArgument(char kind, const Token& token)
     }
 }
 
+// The words of expect-rich; a flag stands alone, the others take that many values.
+struct RichAspect {
+    const char* word;
+    const char* aspect;
+    std::size_t values;
+};
+
+constexpr RichAspect richAspects[] = {
+    {"bold", "bold", 0},           {"not-bold", "bold", 0},       {"italic", "italic", 0},
+    {"not-italic", "italic", 0},   {"underline", "underline", 0}, {"not-underline", "underline", 0},
+    {"font", "font", 1},           {"size", "size", 1},           {"charset", "charset", 1},
+    {"color", "color", 1},         {"highlight", "highlight", 1}, {"align", "align", 1},
+    {"bullet", "bullet", 1},       {"indents", "indents", 3},     {"tabs", "tabs", 1},
+    {"selection", "selection", 2},
+};
+
+constexpr const char* RichLooks = "bold, not-bold, italic, not-italic, underline, not-underline, font NAME, size "
+                                  "POINTS, charset N, color \"#RRGGBB\"|auto, highlight \"#RRGGBB\"|none, align "
+                                  "left|center|right|justify, bullet 0-6, indents LEFT FIRST RIGHT, tabs \"T ...\", "
+                                  "selection START END";
+
+// Indexed by RICHALIGN's numbers.
+constexpr const char* alignNames[] = {"", "left", "right", "center", "justify"};
+
+std::optional<int> wholeNumber(std::string_view text)
+{
+    Token token{std::string(text), false};
+    if (!isInteger(token)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(textToInteger(text));
+}
+
+std::string colorText(int color, const char* none)
+{
+    if (color < 0) {
+        return none;
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(color) & 0xFFFFFFU);
+    return text;
+}
+
+// A bare "#" starts a comment, so a colour goes in quotes.
+std::string colorUsage(std::string_view aspect)
+{
+    const std::string name(aspect);
+    return "write " + name + " \"#RRGGBB\" (in quotes) or " + name + (aspect == "color" ? " auto" : " none");
+}
+
+std::string numbersText(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (const int number : numbers) {
+        text += (text.empty() ? "" : " ") + std::to_string(number);
+    }
+    return text;
+}
+
+// One check's value in the words RichAspectValue gives, or an error.
+std::optional<std::string> richValue(const RichAspect& aspect, const std::vector<std::string>& values,
+                                     std::string& error)
+{
+    const std::string_view name = aspect.aspect;
+    const std::string& first = values.empty() ? std::string() : values.front();
+    const auto fail = [&](std::string message) -> std::optional<std::string> {
+        error = std::move(message);
+        return std::nullopt;
+    };
+    if (aspect.values == 0) {
+        return aspect.word;
+    }
+    if (name == "font") {
+        return first.empty() ? fail("write the font's name after font") : std::optional<std::string>(first);
+    }
+    if (name == "size") {
+        const auto size = parseNumber(first);
+        return size && *size > 0 ? std::optional<std::string>(numberToText(*size))
+                                 : fail("\"" + first + "\" is no font size in points");
+    }
+    if (name == "charset" || name == "bullet") {
+        const auto number = wholeNumber(first);
+        const int last = name == "charset" ? 255 : RICHBULLET::UpperRoman;
+        return number && *number >= 0 && *number <= last
+                   ? std::optional<std::string>(std::to_string(*number))
+                   : fail("\"" + first + "\" is no " + std::string(name) + " (0 to " + std::to_string(last) + ")");
+    }
+    if (name == "color" || name == "highlight") {
+        const char* none = name == "color" ? "auto" : "none";
+        if (first == none) {
+            return first;
+        }
+        const bool hex = first.size() == 7 && first[0] == '#' &&
+                         first.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        return hex ? std::optional<std::string>(UPPER(first)) : fail(colorUsage(name));
+    }
+    if (name == "align") {
+        const auto known = std::find_if(std::begin(alignNames) + 1, std::end(alignNames),
+                                        [&](const char* word) { return first == word; });
+        return known != std::end(alignNames)
+                   ? std::optional<std::string>(first)
+                   : fail("there is no alignment \"" + first + "\" (left, center, right, justify)");
+    }
+    // Whole numbers: the indents, the selection, and the tab stops in one text.
+    std::vector<std::string> parts = values;
+    if (name == "tabs") {
+        parts.clear();
+        std::string part;
+        for (const char c : first + " ") {
+            if (c == ' ' || c == ',') {
+                if (!part.empty()) {
+                    parts.push_back(std::move(part));
+                }
+                part.clear();
+            } else {
+                part += c;
+            }
+        }
+    }
+    std::vector<int> numbers;
+    for (const std::string& part : parts) {
+        const auto number = wholeNumber(part);
+        if (!number) {
+            return fail("\"" + part + "\" is not a whole number");
+        }
+        numbers.push_back(*number);
+    }
+    return numbersText(numbers);
+}
+
 std::string trimmedSource(std::string_view line)
 {
     const auto first = line.find_first_not_of(" \t\r");
@@ -178,6 +312,86 @@ std::string trimmedSource(std::string_view line)
 }
 
 } // namespace
+
+std::vector<RichExpectation> ParseRichExpectations(const std::vector<std::string>& words, std::string& error)
+{
+    error.clear();
+    std::vector<RichExpectation> checks;
+    for (std::size_t i = 0; i < words.size();) {
+        const auto aspect = std::find_if(std::begin(richAspects), std::end(richAspects),
+                                         [&](const RichAspect& a) { return words[i] == a.word; });
+        if (aspect == std::end(richAspects)) {
+            error = "there is no look \"" + words[i] + "\" (" + RichLooks + ")";
+            return {};
+        }
+        if (words.size() - i - 1 < aspect->values) {
+            const std::string_view name = aspect->aspect;
+            error = name == "color" || name == "highlight"
+                        ? colorUsage(name)
+                        : std::string(aspect->word) + " needs " + std::to_string(aspect->values) +
+                              (aspect->values == 1 ? " value" : " values");
+            return {};
+        }
+        const std::vector<std::string> values(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                              words.begin() + static_cast<std::ptrdiff_t>(i + 1 + aspect->values));
+        const auto value = richValue(*aspect, values, error);
+        if (!value) {
+            return {};
+        }
+        checks.push_back({aspect->aspect, *value});
+        i += 1 + aspect->values;
+    }
+    if (checks.empty()) {
+        error = std::string("write expect-rich TEXT LOOK ... (") + RichLooks + ")";
+    }
+    return checks;
+}
+
+std::string RichAspectValue(const RichSelection& look, std::string_view aspect)
+{
+    if (aspect == "bold") {
+        return look.bold ? "bold" : "not-bold";
+    }
+    if (aspect == "italic") {
+        return look.italic ? "italic" : "not-italic";
+    }
+    if (aspect == "underline") {
+        return look.underline ? "underline" : "not-underline";
+    }
+    if (aspect == "font") {
+        return look.fontName;
+    }
+    if (aspect == "size") {
+        return numberToText(look.sizePoints);
+    }
+    if (aspect == "charset") {
+        return std::to_string(look.charset);
+    }
+    if (aspect == "color") {
+        return colorText(look.color, "auto");
+    }
+    if (aspect == "highlight") {
+        return colorText(look.highlight, "none");
+    }
+    if (aspect == "align") {
+        return look.alignment >= RICHALIGN::Left && look.alignment <= RICHALIGN::Justify
+                   ? alignNames[look.alignment]
+                   : std::to_string(look.alignment);
+    }
+    if (aspect == "bullet") {
+        return std::to_string(look.bullet);
+    }
+    if (aspect == "indents") {
+        return numbersText({look.leftIndent, look.firstLineIndent, look.rightIndent});
+    }
+    if (aspect == "tabs") {
+        return numbersText(look.tabStops);
+    }
+    if (aspect == "selection") {
+        return numbersText({look.start, look.end});
+    }
+    return {};
+}
 
 ParsedScenario ParseScenario(std::string_view script)
 {
@@ -231,7 +445,16 @@ ParsedScenario ParseScenario(std::string_view script)
         const std::string_view kinds = rule->arguments;
         const bool mousePoint =
             command.name == "move-mouse" && tokens->size() == 2 && isInteger((*tokens)[0]) && isInteger((*tokens)[1]);
-        if (!mousePoint) {
+        if (command.name == "expect-rich") {
+            std::vector<std::string> words;
+            for (std::size_t i = 1; i < tokens->size(); ++i) {
+                words.push_back((*tokens)[i].text);
+            }
+            ParseRichExpectations(words, error);
+            if (!error.empty()) {
+                return fail(error);
+            }
+        } else if (!mousePoint) {
             if (tokens->size() != kinds.size()) {
                 return fail("write " + usage(*rule) + (command.name == "move-mouse" ? " or move-mouse X Y" : ""));
             }

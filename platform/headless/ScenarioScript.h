@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/Events.h"
+#include "platform/runtime/RichText.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,19 @@ struct ParsedScenario {
     std::string error; // empty when the whole script was read
     bool ok() const { return error.empty(); }
 };
+
+// One check of expect-rich on the look at a rich-text box's selection: what it looks at ("bold", "size",
+// "align" ...) and the value it expects, in the words a script writes ("not-bold", "14", "center").
+struct RichExpectation {
+    std::string aspect;
+    std::string value;
+};
+
+// Reads expect-rich's checks (the words after the control); fills `error` when they do not fit.
+std::vector<RichExpectation> ParseRichExpectations(const std::vector<std::string>& words, std::string& error);
+
+// The value of one aspect of a look in the words of ParseRichExpectations.
+std::string RichAspectValue(const RichSelection& look, std::string_view aspect);
 
 // Reads a script and checks every command's arguments (numbers, key names, button names, states), so a
 // mistake is reported before the program starts. Reading stops at the first mistake.

@@ -1,6 +1,7 @@
 // Look-ups in window snapshots shared by the description, the input simulator and the scenario runner.
 #include "SnapshotQueries.h"
 
+#include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
@@ -267,6 +268,16 @@ std::string MenuPath(const WindowSnapshot& window, const ControlSnapshot& item)
         path += withoutMnemonics(text);
     }
     return path;
+}
+
+std::string ShownText(const ControlSnapshot& control)
+{
+    if (!control.richText) {
+        return control.screenText;
+    }
+    std::string text = ReadableText(control.screenText);
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
 }
 
 bool TextContains(std::string_view text, std::string_view needle)

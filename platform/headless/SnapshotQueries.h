@@ -39,6 +39,10 @@ const ControlSnapshot* FindMenuItem(const WindowSnapshot& window, std::string_vi
 // The path of a menu control as a person reads it ("File|Print Setup ...").
 std::string MenuPath(const WindowSnapshot& window, const ControlSnapshot& item);
 
+// The text a person reads in a control: for a rich-text box its readable text, with "|" for each paragraph
+// end and line break; for any other control its screen text.
+std::string ShownText(const ControlSnapshot& control);
+
 // A text compared as a person would: blanks around it ignored, case ignored, "|" line breaks read as
 // blanks. True when `needle` lies within `text`.
 bool TextContains(std::string_view text, std::string_view needle);

@@ -152,7 +152,7 @@ std::string DescribeSnapshot(const WindowSnapshot& snapshot)
         }
         out += " (" + std::to_string(control.number) + ")";
         if (showsText(control)) {
-            out += " \"" + control.screenText + "\"";
+            out += " \"" + ShownText(control) + "\"";
         }
         if (control.type == ControlType::PROGRESS) {
             out += " " + std::to_string(control.value) + " of " + std::to_string(control.rangeLow) + ".." +

@@ -2,6 +2,7 @@
 // name their line.
 #include "platform/headless/ScenarioRunner.h"
 
+#include "RichTextProgram.h"
 #include "TestProgram.h"
 #include "tests/support/Watchdog.h"
 
@@ -83,6 +84,47 @@ TEST_F(ScenarioRunnerTest, failures_nameTheirLineAndStopTheScript)
     }
     const auto log = program.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Accepted OK"), 0) << "a failed line stops the script";
+}
+
+TEST(ScenarioRunnerRichText, scriptsSelectTypeAndCheckTheLookOfARichTextBox)
+{
+    testing_support::Watchdog watchdog{"a rich-text scenario"};
+    headless_test::RichTextProgram program;
+    const auto result = rt::ScenarioRunner(program.main())
+                            .run("window \"Rich Window\"\n"
+                                 "type ?BODY \"The quick fox\"\n"
+                                 "select ?BODY 4 9\n"
+                                 "click ?BOLD\n"
+                                 "expect-rich ?BODY bold selection 4 9 font Arial size 12 color auto highlight none "
+                                 "align left bullet 0\n"
+                                 "select ?BODY 13 13\n"
+                                 "type ?BODY \"es\"\n"
+                                 "expect-text ?BODY \"The quick foxes\"\n"
+                                 "expect-rich ?BODY not-bold selection 15 15\n"
+                                 "click ?NEWBODY\n"
+                                 "expect-rich ?BODY align center\n"
+                                 "show\n");
+
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+    EXPECT_THAT(result.transcript, HasSubstr("  TEXT ?BODY (2) \"Second body\""));
+
+    struct Row {
+        const char* script;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"type ?BODY \"abc\"\nexpect-rich ?BODY italic size 14",
+         "line 2: expect-rich ?BODY italic size 14: the selection 3..3 shows italic \"not-italic\" (not \"italic\"), "
+         "size \"12\" (not \"14\")"},
+        {"select ?BOLD 0 0", "the control ?BOLD is no rich-text box"},
+        {"select ?BODY 0 1", "holds 0 characters"},
+    };
+    for (const auto& row : rows) {
+        headless_test::RichTextProgram fresh;
+        const auto failed = rt::ScenarioRunner(fresh.main()).run(row.script);
+        EXPECT_FALSE(failed.passed) << row.script;
+        EXPECT_THAT(failed.failure, HasSubstr(row.message)) << row.script << "\n" << failed.transcript;
+    }
 }
 
 TEST_F(ScenarioRunnerTest, scenarioMain_runsAScriptFileAndTellsFailureByExitCode)

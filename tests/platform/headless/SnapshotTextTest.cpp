@@ -92,6 +92,22 @@ TEST(SnapshotText, describesWhatAPersonSees)
               "  status: Ready | 3 items\n");
 }
 
+TEST(SnapshotText, richTextBox_showsItsReadableTextWithParagraphEndsAsBars)
+{
+    rt::WindowSnapshot window;
+    window.caption = "Item";
+    auto body = control(1, ControlType::TEXT, "?BODY", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b One\\par Two\\line 2\\par}");
+    body.richText = true;
+    auto plain = control(2, ControlType::TEXT, "?PLAIN", "{\\rtf1 kept}");
+    window.controls = {body, plain};
+
+    EXPECT_EQ(rt::ShownText(body), "One|Two|2");
+    EXPECT_EQ(rt::ShownText(plain), "{\\rtf1 kept}") << "only a rich-text box is read as RTF";
+    EXPECT_EQ(rt::DescribeSnapshot(window), "window \"Item\" (window) at 0,0, size 0x0, client 0x0\n"
+                                            "  TEXT ?BODY (1) \"One|Two|2\"\n"
+                                            "  TEXT ?PLAIN (2) \"{\\rtf1 kept}\"\n");
+}
+
 TEST(SnapshotText, controlsAndMenuItemsAreFoundByNumberLabelOrPath)
 {
     const auto window = browseWindow();

@@ -1,0 +1,161 @@
+// The item form's rich-text toolbar as a user drives it: tools change the selected text, the body keeps its
+// look through save and reopen, and the find, replace and paragraph dialogs act on the body.
+#include "ProgramTest.h"
+#include "app/ItemFiles.h"
+#include "platform/rtf/RtfReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class ItemTextEditorTest : public app_testing::ProgramTest {
+protected:
+    static std::string storedBody(int id)
+    {
+        std::string body;
+        onProgramThread([&] {
+            app::ItemRecordBuffer().ID = id;
+            ASSERT_EQ(app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY), 0);
+            const auto memo = app::ItemMemoBuffer();
+            const char* bytes = reinterpret_cast<const char*>(memo.data());
+            body.assign(bytes, strnlen(bytes, memo.size()));
+        });
+        return body;
+    }
+};
+
+// Opens the change form of the first item from the browse.
+constexpr const char* OpenFirstItem = R"(
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 1 2
+window "Record Will Be Changed"
+)";
+
+TEST_F(ItemTextEditorTest, toolsChangeTheSelectedText_andTheBodyKeepsItsLookThroughSaveAndReopen)
+{
+    seed({{"alpha", "A", "", "Hello world\nSecond line"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+expect-text ?ZOR:ITEM "Hello world|Second line"
+select ?ZOR:ITEM 6 11
+expect-state ?RTFTOOLBOLD unchecked
+click ?RTFTOOLBOLD
+expect-rich ?ZOR:ITEM bold selection 6 11
+expect-state ?RTFTOOLBOLD checked
+expect-state ?ZOR:ITEM focused
+click ?RTFTOOLITALIC
+select ?ZOR:ITEM 14 14
+expect-state ?RTFTOOLBOLD unchecked
+click ?RTFTOOLALIGNMENTCENTER
+click ?RTFTOOLBULLETS
+expect-rich ?ZOR:ITEM align center bullet 1 not-bold
+click ?OK
+expect-no-window "Record Will Be Changed"
+)" + OpenFirstItem +
+                 R"(
+select ?ZOR:ITEM 7 8
+expect-rich ?ZOR:ITEM bold italic align left bullet 0
+expect-state ?RTFTOOLBOLD checked
+expect-state ?RTFTOOLITALIC checked
+select ?ZOR:ITEM 13 13
+expect-rich ?ZOR:ITEM not-bold align center bullet 1
+expect-state ?RTFTOOLALIGNMENTCENTER checked
+expect-state ?RTFTOOLBULLETS checked
+click ?CANCEL
+)");
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    const rt::RichParagraph& first = document.paragraphs[0];
+    ASSERT_EQ(first.runs.size(), 2u);
+    EXPECT_EQ(first.runs[0].text, "Hello ");
+    EXPECT_FALSE(first.runs[0].format.bold);
+    EXPECT_EQ(first.runs[1].text, "world");
+    EXPECT_TRUE(first.runs[1].format.bold);
+    EXPECT_TRUE(first.runs[1].format.italic);
+    EXPECT_EQ(document.paragraphs[1].alignment, rt::ParagraphAlignment::Center);
+    EXPECT_EQ(document.paragraphs[1].bullet, rt::BulletStyle::Bullet);
+}
+
+TEST_F(ItemTextEditorTest, findSelectsTheMatch_replaceAllCounts_andUndoTakesItBack)
+{
+    seed({{"alpha", "A", "", "Hello world"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+click ?RTFTOOLFIND
+window "Find"
+replace ?FINDWHAT "WORLD"
+click ?FINDNEXT
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM selection 6 11
+window "Find"
+click ?MATCHCASE
+answer "Cannot find" Ok
+click ?FINDNEXT
+expect-message "Cannot find \"WORLD\"."
+click ?CANCEL
+expect-no-window "Find"
+window "Record Will Be Changed"
+click ?RTFTOOLFINDANDREPLACE
+window "Replace"
+replace ?FINDWHAT "o"
+replace ?REPLACEWITH "0"
+answer "Replaced 2 occurrences." Ok
+click ?REPLACEALL
+expect-message "Replaced 2 occurrences."
+click ?CANCEL
+window "Record Will Be Changed"
+expect-text ?ZOR:ITEM "Hell0 w0rld"
+click ?RTFTOOLUNDO
+expect-text ?ZOR:ITEM "Hello world"
+click ?RTFTOOLREDO
+expect-text ?ZOR:ITEM "Hell0 w0rld"
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    EXPECT_EQ(rt::ReadableText(storedBody(1)), "Hell0 w0rld");
+}
+
+TEST_F(ItemTextEditorTest, paragraphAndTabDialogs_setTheParagraphsOfTheSelection_andRefuseNonsense)
+{
+    seed({{"alpha", "A", "", "One\nTwo\nThree"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+select ?ZOR:ITEM 0 5
+click ?RTFTOOLPARA
+window "Paragraph"
+replace ?LEFTINDENT "2,54"
+replace ?FIRSTLINEINDENT "-3"
+answer "first line cannot start left of the margin" Ok
+click ?OK
+expect-window "Paragraph"
+expect-state ?FIRSTLINEINDENT focused
+replace ?FIRSTLINEINDENT "-1.27"
+click ?OK
+expect-no-window "Paragraph"
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM indents 1440 -720 0
+click ?RTFTOOLTABS
+window "Tab Stops"
+replace ?TABSTOPS "5 2.54 x"
+answer "\"x\" is not a position in centimetres" Ok
+click ?OK
+replace ?TABSTOPS "5 2.54"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM tabs "1440 2835"
+select ?ZOR:ITEM 9 9
+expect-rich ?ZOR:ITEM indents 0 0 0 tabs ""
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(document.paragraphs[i].leftIndent, 1440);
+        EXPECT_EQ(document.paragraphs[i].firstLineIndent, -720);
+        EXPECT_EQ(document.paragraphs[i].tabStops, (std::vector<int>{1440, 2835}));
+    }
+    EXPECT_EQ(document.paragraphs[2].leftIndent, 0);
+}
+
+} // namespace
