@@ -355,6 +355,26 @@ InputSimulator::Target InputSimulator::richBox(std::string_view name) const
     return target;
 }
 
+void InputSimulator::choose(std::string_view name, std::string_view entry)
+{
+    const Target target = visibleControl(name);
+    const ControlSnapshot& list = *target.control;
+    if (list.type != ControlType::DROPLIST && list.type != ControlType::COMBO && list.type != ControlType::DROPCOMBO) {
+        throw ScenarioFailure("the control " + std::string(name) + " is no drop list");
+    }
+    if (IsDisabled(*target.window, list)) {
+        throw ScenarioFailure("the drop list " + std::string(name) + " is disabled");
+    }
+    const std::string wanted = UPPER(CLIP(entry));
+    const auto found = std::find_if(list.entries.begin(), list.entries.end(),
+                                    [&](const std::string& shown) { return UPPER(CLIP(shown)) == wanted; });
+    if (found == list.entries.end()) {
+        throw ScenarioFailure("the drop list " + std::string(name) + " has no entry " + quoted(entry));
+    }
+    send(*target.window, ActivateInput{list.number, static_cast<int>(found - list.entries.begin()) + 1});
+    waitUntilIdle("choosing " + quoted(entry) + " in " + std::string(name));
+}
+
 void InputSimulator::select(std::string_view name, int start, int end)
 {
     Target target = richBox(name);

@@ -76,6 +76,8 @@ public:
     void select(std::string_view control, int start, int end);
     // The look at a rich-text box's selection as the box shows it.
     RichSelection richLook(std::string_view control) const;
+    // Chooses the entry a drop list shows with this text (case ignored), as picking it from the open list.
+    void choose(std::string_view control, std::string_view entry);
     // A key by name: "Tab", "Shift+Tab", "Ctrl+H", "Enter", "F1" (see KeyCodeFromName).
     void key(std::string_view name);
     void key(int keyCode);

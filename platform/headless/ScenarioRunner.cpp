@@ -201,6 +201,8 @@ void Session::execute(const ScenarioCommand& command)
         }
     } else if (name == "select") {
         m_simulator.select(a[0], number(a[1]), number(a[2]));
+    } else if (name == "choose") {
+        m_simulator.choose(a[0], a[1]);
     } else if (name == "expect-rich") {
         expectRich(command);
     } else if (name == "expect-state") {

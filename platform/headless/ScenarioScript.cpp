@@ -113,6 +113,7 @@ constexpr CommandRule rules[] = {
     {"expect-state", "TS"},
     {"expect-message", "T"},
     {"select", "TNN"},
+    {"choose", "TT"},
     {"expect-rich", "T"}, // and its checks, read by ParseRichExpectations
     {"show", ""},
     {"wait", "N"},

@@ -46,21 +46,28 @@ expect-rich ?ZOR:ITEM bold selection 6 11
 expect-state ?RTFTOOLBOLD checked
 expect-state ?ZOR:ITEM focused
 click ?RTFTOOLITALIC
+choose ?RTFTOOLFONTCOLOR "Red"
+choose ?RTFTOOLFONTBKCOLOR "Yellow"
+choose ?RTFTOOLFONTSIZE "14"
+choose ?RTFTOOLFONTNAME "Courier New"
+choose ?RTFTOOLFONTSCRIPT "Cyrillic"
+expect-rich ?ZOR:ITEM bold italic color "#FF0000" highlight "#FFFF00" size 14 font "Courier New" charset 204
 select ?ZOR:ITEM 14 14
 expect-state ?RTFTOOLBOLD unchecked
 click ?RTFTOOLALIGNMENTCENTER
 click ?RTFTOOLBULLETS
 expect-rich ?ZOR:ITEM align center bullet 1 not-bold
+choose ?RTFTOOLBULLETSTYLE "Upper Roman numbers"
 click ?OK
 expect-no-window "Record Will Be Changed"
 )" + OpenFirstItem +
                  R"(
 select ?ZOR:ITEM 7 8
-expect-rich ?ZOR:ITEM bold italic align left bullet 0
+expect-rich ?ZOR:ITEM bold italic color "#FF0000" size 14 font "Courier New" align left bullet 0
 expect-state ?RTFTOOLBOLD checked
 expect-state ?RTFTOOLITALIC checked
 select ?ZOR:ITEM 13 13
-expect-rich ?ZOR:ITEM not-bold align center bullet 1
+expect-rich ?ZOR:ITEM not-bold color auto align center bullet 6
 expect-state ?RTFTOOLALIGNMENTCENTER checked
 expect-state ?RTFTOOLBULLETS checked
 click ?CANCEL
@@ -74,8 +81,13 @@ click ?CANCEL
     EXPECT_EQ(first.runs[1].text, "world");
     EXPECT_TRUE(first.runs[1].format.bold);
     EXPECT_TRUE(first.runs[1].format.italic);
+    EXPECT_EQ(first.runs[1].format.color, (rt::RichColor{0xFF, 0, 0}));
+    EXPECT_EQ(first.runs[1].format.highlight, (rt::RichColor{0xFF, 0xFF, 0}));
+    EXPECT_EQ(first.runs[1].format.sizePoints, 14);
+    EXPECT_EQ(first.runs[1].format.fontName, "Courier New");
+    EXPECT_EQ(first.runs[1].format.charset, 204);
     EXPECT_EQ(document.paragraphs[1].alignment, rt::ParagraphAlignment::Center);
-    EXPECT_EQ(document.paragraphs[1].bullet, rt::BulletStyle::Bullet);
+    EXPECT_EQ(document.paragraphs[1].bullet, rt::BulletStyle::UpperRoman);
 }
 
 TEST_F(ItemTextEditorTest, findSelectsTheMatch_replaceAllCounts_andUndoTakesItBack)
