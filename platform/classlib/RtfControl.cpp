@@ -1,6 +1,7 @@
 #include "RtfControl.h"
 
 #include "platform/rtf/RichDocument.h"
+#include "platform/rtf/RichLook.h"
 #include "platform/runtime/Control.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/ListFormat.h"
@@ -42,17 +43,12 @@ constexpr Charset Charsets[] = {
     {2, "Symbol"},
 };
 
-int packedColor(const rt::RichColor& color)
-{
-    return (color.red << 16) | (color.green << 8) | color.blue;
-}
-
 // The icon number of a colour list's entry for a colour; 0 ("Automatic") for none and for colours the
 // list does not have.
 int colorIcon(int color)
 {
     for (int number = 1; number <= static_cast<int>(rt::kToolColors.size()); ++number) {
-        if (packedColor(*rt::toolColor(number)) == color) {
+        if (rt::PackedColor(rt::toolColor(number)) == color) {
             return number;
         }
     }
@@ -121,7 +117,7 @@ void RtfControl::fillLists()
         }
         for (int number = 1; number <= static_cast<int>(rt::kToolColors.size()); ++number) {
             char name[16];
-            std::snprintf(name, sizeof name, "color:#%06X", packedColor(*rt::toolColor(number)));
+            std::snprintf(name, sizeof name, "color:#%06X", rt::PackedColor(rt::toolColor(number)));
             rt::SetWindowProperty(*m_window, list, PROP::IconList, number, name);
         }
     }
@@ -320,7 +316,7 @@ void RtfControl::perform(int tool, int control)
         }
         const std::optional<rt::RichColor> color = rt::toolColor(entry->icon);
         command.action = tool == RtfTool::FontColor ? rt::RichAction::FontColor : rt::RichAction::Highlight;
-        command.color = color ? packedColor(*color) : -1;
+        command.color = rt::PackedColor(color);
         break;
     }
     default:

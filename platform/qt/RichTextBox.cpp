@@ -2,6 +2,7 @@
 #include "RichTextBox.h"
 
 #include "RichTextConvert.h"
+#include "platform/rtf/RichLook.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -32,29 +33,9 @@ std::string utf8(const QString& text)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-int colorNumber(const std::optional<RichColor>& color)
-{
-    return color ? (color->red << 16) | (color->green << 8) | color->blue : -1;
-}
-
 QColor colorOf(int number)
 {
     return QColor((number >> 16) & 0xFF, (number >> 8) & 0xFF, number & 0xFF);
-}
-
-int alignmentNumber(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Right:
-        return RICHALIGN::Right;
-    case ParagraphAlignment::Center:
-        return RICHALIGN::Center;
-    case ParagraphAlignment::Justify:
-        return RICHALIGN::Justify;
-    case ParagraphAlignment::Left:
-        break;
-    }
-    return RICHALIGN::Left;
 }
 
 std::optional<Qt::Alignment> qtAlignment(int number)
@@ -224,23 +205,9 @@ RichSelection RichTextBox::selection() const
     look.start = ModelPosition(raw, cursor.selectionStart());
     look.end = ModelPosition(raw, cursor.selectionEnd());
     // With a selection its first character; otherwise the look typing takes at the caret.
-    const RichCharFormat chars =
-        FromCharFormat(cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat());
-    look.fontName = chars.fontName;
-    look.sizePoints = chars.sizePoints;
-    look.charset = chars.charset;
-    look.bold = chars.bold;
-    look.italic = chars.italic;
-    look.underline = chars.underline;
-    look.color = colorNumber(chars.color);
-    look.highlight = colorNumber(chars.highlight);
-    const RichParagraph paragraph = ParagraphOf(document()->findBlock(cursor.selectionStart()));
-    look.alignment = alignmentNumber(paragraph.alignment);
-    look.bullet = static_cast<int>(paragraph.bullet);
-    look.leftIndent = paragraph.leftIndent;
-    look.firstLineIndent = paragraph.firstLineIndent;
-    look.rightIndent = paragraph.rightIndent;
-    look.tabStops = paragraph.tabStops;
+    DescribeFormats(look,
+                    FromCharFormat(cursor.hasSelection() ? formatAt(cursor.selectionStart()) : cursor.charFormat()),
+                    ParagraphOf(document()->findBlock(cursor.selectionStart())));
     look.canUndo = document()->isUndoAvailable();
     look.canRedo = document()->isRedoAvailable();
     const QString selected = readableText(cursor.selectedText());

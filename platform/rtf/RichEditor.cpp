@@ -2,6 +2,7 @@
 #include "RichEditor.h"
 
 #include "CodePage.h"
+#include "RichLook.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "platform/runtime/Text.h"
@@ -135,51 +136,6 @@ const RichCharFormat& formatAt(const RichParagraph& paragraph, int offset)
     return paragraph.runs.back().format;
 }
 
-int colorValue(const std::optional<RichColor>& color)
-{
-    return color ? (color->red << 16) | (color->green << 8) | color->blue : -1;
-}
-
-std::optional<RichColor> colorFromValue(int value)
-{
-    if (value < 0) {
-        return std::nullopt;
-    }
-    return RichColor{static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-                     static_cast<std::uint8_t>(value & 0xFF)};
-}
-
-int alignmentNumber(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Right:
-        return RICHALIGN::Right;
-    case ParagraphAlignment::Center:
-        return RICHALIGN::Center;
-    case ParagraphAlignment::Justify:
-        return RICHALIGN::Justify;
-    case ParagraphAlignment::Left:
-        break;
-    }
-    return RICHALIGN::Left;
-}
-
-std::optional<ParagraphAlignment> alignmentFromNumber(int number)
-{
-    switch (number) {
-    case RICHALIGN::Left:
-        return ParagraphAlignment::Left;
-    case RICHALIGN::Right:
-        return ParagraphAlignment::Right;
-    case RICHALIGN::Center:
-        return ParagraphAlignment::Center;
-    case RICHALIGN::Justify:
-        return ParagraphAlignment::Justify;
-    default:
-        return std::nullopt;
-    }
-}
-
 // Text from outside as the document keeps it: valid UTF-8, split into paragraphs at line ends, without
 // control characters other than tab.
 std::vector<std::string> plainLines(std::string_view text)
@@ -284,7 +240,7 @@ std::optional<RichCharFormat> changedFormat(const RichCommand& command, RichChar
             return std::nullopt;
         }
         auto& target = command.action == RichAction::FontColor ? format.color : format.highlight;
-        target = colorFromValue(command.color);
+        target = UnpackedColor(command.color);
         break;
     }
     default:
@@ -565,22 +521,7 @@ RichSelection RichEditor::look() const
     RichSelection look;
     look.start = m_start;
     look.end = m_end;
-    const RichCharFormat format = selectionFormat();
-    look.fontName = format.fontName;
-    look.sizePoints = format.sizePoints;
-    look.charset = format.charset;
-    look.bold = format.bold;
-    look.italic = format.italic;
-    look.underline = format.underline;
-    look.color = colorValue(format.color);
-    look.highlight = colorValue(format.highlight);
-    const RichParagraph& paragraph = m_document.paragraphs[locate(m_start).paragraph];
-    look.alignment = alignmentNumber(paragraph.alignment);
-    look.bullet = static_cast<int>(paragraph.bullet);
-    look.leftIndent = paragraph.leftIndent;
-    look.firstLineIndent = paragraph.firstLineIndent;
-    look.rightIndent = paragraph.rightIndent;
-    look.tabStops = paragraph.tabStops;
+    DescribeFormats(look, selectionFormat(), m_document.paragraphs[locate(m_start).paragraph]);
     look.canUndo = !m_undo.empty();
     look.canRedo = !m_redo.empty();
     if (m_start < m_end) {
@@ -674,7 +615,7 @@ RichResult RichEditor::paragraphCommand(const RichCommand& command)
     std::optional<ParagraphAlignment> alignment;
     std::vector<int> tabStops;
     if (command.action == RichAction::Alignment) {
-        alignment = alignmentFromNumber(command.number);
+        alignment = AlignmentFromNumber(command.number);
         if (!alignment) {
             return {};
         }
