@@ -46,6 +46,8 @@ wait_for_window() {
 wait_for_window "Varida 1.0"
 frame=$(xdotool search --onlyvisible --name "Varida 1.0" | head -n 1)
 xdotool windowfocus --sync "$frame" 2>/dev/null || true
+# Room for the browse and the form side by side, as a user would give it.
+xdotool windowsize "$frame" 1270 890 2>/dev/null || true
 sleep 1
 
 # A new item: Insert in the browse opens the form; keywords, then Tab to the body.

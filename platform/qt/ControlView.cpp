@@ -28,6 +28,7 @@
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,6 +100,8 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
 
 ControlView::ControlView(WindowView& window, const ControlSnapshot& control, QWidget* parent, bool onToolbar)
     : m_window(window), m_number(control.number), m_type(control.type), m_editsRichText(control.richText),
+      m_showsPicture(!control.icon.empty() &&
+                     (control.type == ControlType::CHECK || control.type == ControlType::RADIO)),
       m_onToolbar(onToolbar)
 {
     VARIDA_ASSERT_GUI_THREAD();
@@ -207,21 +210,29 @@ void ControlView::create(QWidget* parent)
         widget = button;
         break;
     }
-    case ControlType::CHECK: {
-        auto* check = new QCheckBox(parent);
-        if (m_onToolbar) {
-            connect(check, &QCheckBox::clicked, this, [this](bool checked) {
+    case ControlType::CHECK:
+    case ControlType::RADIO: {
+        QAbstractButton* button = nullptr;
+        if (m_showsPicture) {
+            // A check box or radio with a picture is a tool: a button that stays pressed while it is on.
+            auto* tool = new QToolButton(parent);
+            tool->setCheckable(true);
+            tool->setAutoRaise(true);
+            button = tool;
+        } else if (m_type == ControlType::CHECK) {
+            button = new QCheckBox(parent);
+        } else {
+            auto* radio = new QRadioButton(parent);
+            // Radios of different option groups share the client area; the model says which one is on.
+            radio->setAutoExclusive(false);
+            button = radio;
+        }
+        if (m_type == ControlType::CHECK && m_onToolbar) {
+            connect(button, &QAbstractButton::clicked, this, [this](bool checked) {
                 m_window.send(ActivateInput{m_number, checked ? 1 : 0});
             });
         }
-        widget = check;
-        break;
-    }
-    case ControlType::RADIO: {
-        auto* radio = new QRadioButton(parent);
-        // Radios of different option groups share the client area; the model says which one is on.
-        radio->setAutoExclusive(false);
-        widget = radio;
+        widget = button;
         break;
     }
     case ControlType::GROUP:

@@ -81,6 +81,7 @@ private:
     int m_number;
     ControlType m_type;
     bool m_editsRichText;
+    bool m_showsPicture; // a check box or radio drawn as a tool button
     bool m_onToolbar;
     KeyTarget m_keyTarget = KeyTarget::Other;
     QPointer<QWidget> m_widget;

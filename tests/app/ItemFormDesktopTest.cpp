@@ -10,8 +10,8 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Process.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -147,7 +147,7 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
         ASSERT_NE(form, nullptr);
         auto* box = form->findChild<rt::qt::RichTextBox*>();
         ASSERT_NE(box, nullptr);
-        auto* bold = child<QCheckBox>(form, [](QCheckBox* check) { return check->toolTip() == "Bold"; });
+        auto* bold = child<QAbstractButton>(form, [](QAbstractButton* tool) { return tool->toolTip() == "Bold"; });
         ASSERT_NE(bold, nullptr);
         for (const char* tip : {"Find", "Cut", "Paste", "Undo", "Italic", "Font color"}) {
             EXPECT_NE(child<QWidget>(form, [&](QWidget* widget) { return widget->toolTip() == tip; }), nullptr) << tip;
