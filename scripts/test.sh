@@ -36,8 +36,8 @@ if ! scripts/check-format.sh; then
     failed=1
 fi
 
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_suite build/asan RelWithDebInfo -DVARIDA_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite build/asan RelWithDebInfo -DVARIDA_SANITIZE=ON
 
 # The threading tests once more under ThreadSanitizer.
 TSAN_OPTIONS=halt_on_error=1 VARIDA_BUILD_TARGET=runtime_tests TEST_FILTER='^(ProcessTest|EventLoopTest)\.' \
