@@ -39,9 +39,9 @@ enum FormControls {
     HelpButton = 39,
 };
 
-// The rich-text box edits a copy of the body with room beyond the memo, so that a body too long for the
-// memo can be seen and refused instead of being cut.
-constexpr std::size_t BodyRoom = 4 * ItemMemoSize;
+// The rich-text box edits a copy of the body with room far beyond the memo, so that a body too long for
+// the memo, even a large paste, can be seen and refused with the memo's own limit instead of being cut.
+constexpr std::size_t BodyRoom = 64 * ItemMemoSize;
 
 // The locals of one run.
 struct FormLocals {
