@@ -388,7 +388,7 @@ DialogRecord HeadlessBackend::answer(DialogRecord dialog)
         m_failures.push_back(std::move(failure));
     }
     if (dialog.button == 0) {
-        dialog.button = dialog.defaultButton;
+        dialog.button = m_ending && (dialog.buttons & BUTTON::Yes) != 0 ? BUTTON::Yes : dialog.defaultButton;
     }
     m_dialogs.push_back(dialog);
     return dialog;
@@ -504,6 +504,12 @@ std::vector<std::string> HeadlessBackend::failures(std::size_t since) const
         return {};
     }
     return {m_failures.begin() + static_cast<std::ptrdiff_t>(since), m_failures.end()};
+}
+
+void HeadlessBackend::setEnding(bool ending)
+{
+    std::lock_guard lock(m_mutex);
+    m_ending = ending;
 }
 
 std::size_t HeadlessBackend::failureCount() const

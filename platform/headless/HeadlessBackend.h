@@ -103,6 +103,9 @@ public:
     // scripted answers that did not fit the dialog, as messages; `since` skips the first ones.
     std::vector<std::string> failures(std::size_t since = 0) const;
     std::size_t failureCount() const;
+    // While the program is being ended, a question without a scripted answer that offers Yes gets Yes (still
+    // a failure), so that a form a failed script left changed lets its window close.
+    void setEnding(bool ending);
 
     std::vector<HelpRecord> helpRequests() const;
     // The plain clipboard. A rich-text box's cut or copy fills it with the readable text and keeps the
@@ -146,6 +149,7 @@ private:
     std::condition_variable m_quitRequested;
     bool m_quit = false;
     bool m_started = false;
+    bool m_ending = false;
     std::map<WindowId, std::shared_ptr<const WindowSnapshot>> m_windows;
     std::vector<WindowId> m_order; // back to front
     std::deque<MessageAnswer> m_messageAnswers;

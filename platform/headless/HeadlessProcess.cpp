@@ -59,6 +59,7 @@ void HeadlessProcess::finish()
     if (!m_process.joinable()) {
         return;
     }
+    m_backend.setEnding(true);
     for (int attempt = 0; attempt < MaxCloseAttempts && !m_ended; ++attempt) {
         auto front = m_simulator.frontWindow();
         if (!front) {

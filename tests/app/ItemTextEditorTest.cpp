@@ -170,4 +170,17 @@ expect-no-window "Record Will Be Changed"
     EXPECT_EQ(document.paragraphs[2].leftIndent, 0);
 }
 
+TEST_F(ItemTextEditorTest, failedScriptLeavingAChangedForm_endsWithItsFailure)
+{
+    seed({{"alpha", "A", "", "Hello"}});
+    rt::ScenarioRunner runner(app::ProgramMain);
+    const rt::ScenarioResult result = runner.run(std::string(OpenFirstItem) + R"(
+replace ?ZOR:ITEM "Changed"
+expect-text ?ZOR:ITEM "Something else"
+)");
+    EXPECT_FALSE(result.passed);
+    EXPECT_NE(result.failure.find("expect-text"), std::string::npos) << result.failure;
+    EXPECT_EQ(rt::ReadableText(storedBody(1)), "Hello") << "the form was cancelled, not saved";
+}
+
 } // namespace
