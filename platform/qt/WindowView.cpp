@@ -84,6 +84,10 @@ void WindowView::build(const WindowSnapshot& first, QMdiArea* host)
     if (m_kind == WindowKind::Frame) {
         auto* area = new QMdiArea(content);
         area->setObjectName(QStringLiteral("mdi"));
+        // A window inside the frame that reaches beyond it can be scrolled into view, as users of MDI frames
+        // expect (the item form is larger than the frame's designed size).
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         content->setCentralWidget(area);
         m_mdi = area;
         m_central = area;

@@ -13,8 +13,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -145,6 +147,10 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
         click(button(browse, "&Insert"));
         QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
         ASSERT_NE(form, nullptr);
+        // The form is larger than the frame's designed size: the frame scrolls to show all of it.
+        QMdiArea* area = form->mdiArea();
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible());
         auto* box = form->findChild<rt::qt::RichTextBox*>();
         ASSERT_NE(box, nullptr);
         auto* bold = child<QAbstractButton>(form, [](QAbstractButton* tool) { return tool->toolTip() == "Bold"; });
