@@ -6,6 +6,8 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -110,12 +112,30 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     connect(this, &QTextEdit::redoAvailable, this, lookMayHaveChanged);
     // An empty box types in the body's default look, not in the widget's font.
     load(std::string());
+    // Ctrl+Tab types a tab (Tab moves to the next control, as in every form). The frame's window area takes
+    // Ctrl+Tab for switching windows in a filter on the application; a filter installed later runs first.
+    qApp->installEventFilter(this);
 }
 
 RichTextBox::~RichTextBox()
 {
+    qApp->removeEventFilter(this);
     // Tearing down the editor may still signal; the members the handlers use are gone by then.
     disconnect(this, nullptr, this, nullptr);
+}
+
+bool RichTextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && QApplication::focusWidget() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            if (!isReadOnly()) {
+                insertPlainText(QStringLiteral("\t"));
+            }
+            return true;
+        }
+    }
+    return QTextEdit::eventFilter(watched, event);
 }
 
 void RichTextBox::showBody(const std::string& body)

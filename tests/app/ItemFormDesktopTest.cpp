@@ -161,6 +161,9 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
 
         click(box->viewport());
         QTest::keyClicks(box, "Hello world");
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(box->toPlainText(), "Hello world\t") << "Ctrl+Tab types a tab into the body";
+        QTest::keyClick(box, Qt::Key_Backspace);
         settle();
         QTextCursor cursor = box->textCursor();
         cursor.setPosition(6);
