@@ -222,10 +222,7 @@ std::string CentimetresText(int twips)
 
 std::optional<int> TwipsFromCentimetres(std::string_view text)
 {
-    std::string number = rt::CLIP(text);
-    while (!number.empty() && number.front() == ' ') {
-        number.erase(number.begin());
-    }
+    std::string number(rt::trimBlanks(text));
     for (char& c : number) {
         if (c == ',') {
             c = '.';

@@ -8,19 +8,6 @@
 
 namespace cl {
 
-namespace {
-
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
 ViewController::~ViewController()
 {
     if (VIEW != nullptr) {
@@ -46,11 +33,12 @@ void ViewController::AddOrderTerms(std::string_view text)
         m_orders.push_back({});
     }
     std::string& terms = m_orders.back().terms;
-    const std::string_view added = trimBlanks(text);
+    const std::string_view added = rt::trimBlanks(text);
     if (added.empty()) {
         return;
     }
-    terms = trimBlanks(terms).empty() ? std::string(added) : std::string(trimBlanks(terms)) + "," + std::string(added);
+    terms = rt::trimBlanks(terms).empty() ? std::string(added)
+                                          : std::string(rt::trimBlanks(terms)) + "," + std::string(added);
 }
 
 int ViewController::FilterRecord()
@@ -103,12 +91,12 @@ std::optional<std::vector<ViewController::Term>> ViewController::resolve(const O
     }
     // The texts may come padded with thousands of blanks; only what lies between commas counts.
     std::string_view rest = order.terms;
-    while (!trimBlanks(rest).empty()) {
+    while (!rt::trimBlanks(rest).empty()) {
         const std::size_t comma = rest.find(',');
-        const std::string_view term = trimBlanks(rest.substr(0, comma));
+        const std::string_view term = rt::trimBlanks(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const bool hasSign = !term.empty() && (term.front() == '+' || term.front() == '-');
-        const std::string wanted = rt::UPPER(trimBlanks(hasSign ? term.substr(1) : term));
+        const std::string wanted = rt::UPPER(rt::trimBlanks(hasSign ? term.substr(1) : term));
         const auto& fields = VIEW->fields();
         const auto found = std::find_if(fields.begin(), fields.end(), [&](int number) {
             return !wanted.empty() && rt::UPPER(declaration.fieldName(number)) == wanted;
@@ -117,7 +105,7 @@ std::optional<std::vector<ViewController::Term>> ViewController::resolve(const O
             return std::nullopt;
         }
         add(*found, hasSign && term.front() == '-');
-        if (comma != std::string_view::npos && trimBlanks(rest).empty()) {
+        if (comma != std::string_view::npos && rt::trimBlanks(rest).empty()) {
             return std::nullopt; // a trailing comma leaves an empty term
         }
     }
@@ -139,7 +127,7 @@ bool ViewController::applyOrder(const Order& order)
         text +=
             (text.empty() ? "" : ",") + std::string(term.descending ? "-" : "+") + declaration.fieldName(term.field);
     }
-    if (order.key != 0 && trimBlanks(order.terms).empty()) {
+    if (order.key != 0 && rt::trimBlanks(order.terms).empty()) {
         VIEW->setKeyOrder(order.key);
     } else if (!VIEW->setOrder(text)) {
         return false;

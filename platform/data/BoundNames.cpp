@@ -12,11 +12,7 @@ namespace {
 
 std::string key(std::string_view name)
 {
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return UPPER(name.substr(first, name.find_last_not_of(' ') - first + 1));
+    return UPPER(trimBlanks(name));
 }
 
 std::unordered_map<std::string, FieldRef>& boundNames()

@@ -32,15 +32,6 @@ constexpr int openGraceMilliseconds = 1000;
 constexpr int quickScanCacheKiB = 16384;
 constexpr int normalCacheKiB = 2000;
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool folderExists(const std::string& path)
 {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();

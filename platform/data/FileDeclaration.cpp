@@ -34,15 +34,6 @@ std::string columnNameOf(std::string_view declared)
     return std::string(colon == std::string_view::npos ? declared : declared.substr(colon + 1));
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool isNumeric(FieldType type)
 {
     return type == FieldType::Long || type == FieldType::Short || type == FieldType::Byte || type == FieldType::ULong;

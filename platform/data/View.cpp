@@ -20,15 +20,6 @@ constexpr std::size_t largestBatchRows = 1024;
 // Memo bodies can make rows large; a batch stops growing at this many bytes.
 constexpr std::size_t batchBytes = 4 * 1024 * 1024;
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 } // namespace
 
 View::View(DataFile& file, std::vector<int> fields)

@@ -21,16 +21,6 @@ std::string quoted(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string indented(const std::string& text)
 {
     std::string out;
@@ -54,7 +44,7 @@ std::vector<std::string> splitCells(std::string_view text)
     std::size_t start = 0;
     for (;;) {
         const auto bar = text.find('|', start);
-        cells.emplace_back(trimmed(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
+        cells.emplace_back(trimBlanks(text.substr(start, bar == std::string_view::npos ? bar : bar - start)));
         if (bar == std::string_view::npos) {
             return cells;
         }
@@ -67,7 +57,7 @@ std::string joinCells(const std::vector<std::string>& cells)
     std::string text;
     for (const auto& cell : cells) {
         text += text.empty() ? "" : " | ";
-        text += trimmed(cell);
+        text += trimBlanks(cell);
     }
     return text;
 }
@@ -177,7 +167,7 @@ void Session::execute(const ScenarioCommand& command)
         const auto window = m_simulator.window();
         const ControlSnapshot& control = m_simulator.control(*window, a[0]);
         const std::string shown = ShownText(control);
-        if (trimmed(shown) != trimmed(a[1])) {
+        if (trimBlanks(shown) != trimBlanks(a[1])) {
             throw ScenarioFailure("the control shows " + quoted(shown));
         }
     } else if (name == "expect-row") {
@@ -185,7 +175,7 @@ void Session::execute(const ScenarioCommand& command)
         const auto wanted = splitCells(a[2]);
         bool same = cells.size() == wanted.size();
         for (std::size_t i = 0; same && i < cells.size(); ++i) {
-            same = trimmed(cells[i]) == wanted[i];
+            same = trimBlanks(cells[i]) == wanted[i];
         }
         if (!same) {
             throw ScenarioFailure("the row shows " + quoted(joinCells(cells)));

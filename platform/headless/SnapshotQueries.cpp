@@ -11,16 +11,6 @@ namespace rt {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 bool isInteger(std::string_view text)
 {
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -31,7 +21,7 @@ bool isInteger(std::string_view text)
 
 std::string withoutQuestionMark(std::string_view label)
 {
-    label = trimmed(label);
+    label = trimBlanks(label);
     if (!label.empty() && label.front() == '?') {
         label.remove_prefix(1);
     }
@@ -89,7 +79,7 @@ std::string readable(std::string_view text)
 {
     std::string result(text);
     std::replace(result.begin(), result.end(), '|', ' ');
-    return UPPER(trimmed(result));
+    return UPPER(trimBlanks(result));
 }
 
 } // namespace
@@ -150,7 +140,7 @@ std::string_view ControlKindName(ControlType type)
 
 const ControlSnapshot* FindControl(const WindowSnapshot& window, std::string_view name)
 {
-    name = trimmed(name);
+    name = trimBlanks(name);
     if (isInteger(name)) {
         return byNumber(window, static_cast<int>(textToInteger(name)));
     }
@@ -224,7 +214,7 @@ bool IsMenuControl(const ControlSnapshot& control)
 
 std::string MenuTextKey(std::string_view text)
 {
-    return UPPER(trimmed(withoutMnemonics(text)));
+    return UPPER(trimBlanks(withoutMnemonics(text)));
 }
 
 const ControlSnapshot* FindMenuItem(const WindowSnapshot& window, std::string_view path)

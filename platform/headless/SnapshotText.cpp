@@ -1,6 +1,7 @@
 // The plain-text picture of a window that scenario transcripts print: what a person sees of it.
 #include "SnapshotQueries.h"
 #include "platform/runtime/Snapshot.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -10,16 +11,6 @@ namespace rt {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -27,7 +18,7 @@ std::string joined(const std::vector<std::string>& parts)
         if (i > 0) {
             text += " | ";
         }
-        text += trimmed(parts[i]);
+        text += trimBlanks(parts[i]);
     }
     return text;
 }
@@ -168,7 +159,7 @@ std::string DescribeSnapshot(const WindowSnapshot& snapshot)
     }
 
     if (std::any_of(snapshot.statusTexts.begin(), snapshot.statusTexts.end(),
-                    [](const std::string& text) { return !trimmed(text).empty(); })) {
+                    [](const std::string& text) { return !trimBlanks(text).empty(); })) {
         out += "  status: " + joined(snapshot.statusTexts) + "\n";
     }
     return out;

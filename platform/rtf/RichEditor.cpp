@@ -164,11 +164,7 @@ std::string cleanFontName(std::string_view name)
         clean += line;
     }
     std::erase(clean, '\t');
-    const auto first = clean.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+    return std::string(trimBlanks(clean));
 }
 
 bool isWordCharacter(char32_t c)

@@ -1,6 +1,7 @@
 // Display pictures: parsing, showing values and taking typed text back.
 #include "Picture.h"
 
+#include "Text.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ bool isDigit(char c)
 char lowered(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Reads a run of digits at `pos` as a count no larger than Picture::maxWidth.

@@ -97,15 +97,6 @@ std::span<char> asChars(std::span<std::byte> bytes)
     return {reinterpret_cast<char*>(bytes.data()), bytes.size()};
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 int findByName(const std::vector<FieldInfo>& fields, std::string_view name)
 {
     if (name.empty()) {

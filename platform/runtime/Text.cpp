@@ -17,6 +17,13 @@ bool isBlank(char c)
     return c == ' ';
 }
 
+unsigned char foldedAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+} // namespace
+
 std::string_view trimBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) {
@@ -27,13 +34,6 @@ std::string_view trimBlanks(std::string_view text)
     }
     return text;
 }
-
-unsigned char foldedAscii(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-}
-
-} // namespace
 
 std::string CLIP(std::string_view text)
 {

@@ -12,6 +12,9 @@ namespace rt {
 // Trailing blanks removed.
 std::string CLIP(std::string_view text);
 
+// The text without the blanks (spaces) before and after it.
+std::string_view trimBlanks(std::string_view text);
+
 // Length in bytes, trailing blanks included.
 std::size_t LEN(std::string_view text);
 

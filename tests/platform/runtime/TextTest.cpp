@@ -17,6 +17,13 @@ TEST(Text, clipRemovesOnlyTrailingBlanks)
     EXPECT_EQ(rt::LEN("ab  "), 4u);
 }
 
+TEST(Text, trimBlanksRemovesOnlyTheSpacesAround)
+{
+    EXPECT_EQ(rt::trimBlanks("  ab c   "), "ab c");
+    EXPECT_EQ(rt::trimBlanks("   "), "");
+    EXPECT_EQ(rt::trimBlanks("\tab\t"), "\tab\t");
+}
+
 struct CutCase {
     std::string text;
     std::size_t count;
