@@ -3,6 +3,7 @@
 
 #include "platform/rtf/RtfReader.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ ItemRecord& ItemRecordBuffer()
 std::span<std::byte> ItemMemoBuffer()
 {
     return Varida().memo();
+}
+
+std::string_view ItemBody()
+{
+    const std::span<const std::byte> memo = ItemMemoBuffer();
+    const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
+    return {reinterpret_cast<const char*>(memo.data()), static_cast<std::size_t>(end - memo.begin())};
 }
 
 } // namespace app

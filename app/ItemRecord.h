@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace app {
 
@@ -45,5 +46,7 @@ const rt::FileDeclaration& VaridaDeclaration();
 rt::DataFile& Varida();
 ItemRecord& ItemRecordBuffer();
 std::span<std::byte> ItemMemoBuffer();
+// The item body in that memo buffer: up to its first zero byte, the buffer's fill.
+std::string_view ItemBody();
 
 } // namespace app

@@ -30,18 +30,10 @@ namespace {
 enum ProgressControls { Thermometer = 1, UserString = 2, PercentText = 3, CancelButton = 4 };
 constexpr int DetailBand = 3;
 
-// The body ends at the first zero byte: the memo buffer is zero-filled behind it.
-std::string_view memoText()
-{
-    const std::span<const std::byte> memo = ItemMemoBuffer();
-    const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
-    return {reinterpret_cast<const char*>(memo.data()), static_cast<std::size_t>(end - memo.begin())};
-}
-
 rt::ReportValues itemValues()
 {
     const ItemRecord& record = ItemRecordBuffer();
-    const std::string_view body = memoText();
+    const std::string_view body = ItemBody();
     rt::ReportValues values;
     values.texts["ZOR:ITEM"] = std::string(body);
     values.texts["ZOR:ID"] = std::to_string(record.ID);

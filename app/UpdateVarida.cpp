@@ -32,7 +32,7 @@ namespace {
 enum FormControls {
     FirstField = 3,
     ItemFileName = 10,
-    ItemBody = 11,
+    BodyBox = 11,
     LookUpFile = 12,
     OkButton = 37,
     CancelButton = 38,
@@ -50,18 +50,17 @@ struct FormLocals {
 
     rt::FieldRef bodyField() { return {rt::FieldType::CString, std::span(body)}; }
 
-    std::size_t bodyLength() const
+    std::string_view bodyText() const
     {
         const auto end = std::find(body.begin(), body.end(), std::byte{0});
-        return static_cast<std::size_t>(end - body.begin());
+        return {reinterpret_cast<const char*>(body.data()), static_cast<std::size_t>(end - body.begin())};
     }
 
     void bodyFromMemo()
     {
-        const std::span<std::byte> memo = ItemMemoBuffer();
+        const std::string_view memo = ItemBody();
         std::fill(body.begin(), body.end(), std::byte{0});
-        const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
-        std::copy(memo.begin(), end, body.begin());
+        std::memcpy(body.data(), memo.data(), memo.size());
     }
 
     // What the memo is to hold: the body as the editor wrote it. A body typed or pasted as plain text is
@@ -69,9 +68,9 @@ struct FormLocals {
     // nothing.
     std::string bodyToStore() const
     {
-        std::string text(reinterpret_cast<const char*>(body.data()), bodyLength());
-        if (text.starts_with("{\\rtf") || text == memoText()) {
-            return text;
+        const std::string_view text = bodyText();
+        if (text.starts_with("{\\rtf") || text == ItemBody()) {
+            return std::string(text);
         }
         return rt::WriteRtf(rt::ReadRtf(text));
     }
@@ -89,13 +88,6 @@ struct FormLocals {
         std::copy(bytes.begin(), bytes.end(), memo.begin());
         std::fill(memo.begin() + static_cast<std::ptrdiff_t>(bytes.size()), memo.end(), std::byte{0});
         return true;
-    }
-
-    std::string memoText() const
-    {
-        const std::span<std::byte> memo = ItemMemoBuffer();
-        const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
-        return std::string(reinterpret_cast<const char*>(memo.data()), static_cast<std::size_t>(end - memo.begin()));
     }
 
     std::vector<rt::Binding> bindings()
@@ -185,7 +177,7 @@ public:
         for (const auto& [tool, control] : ToolControls) {
             cl::RtfMapToolControl(m_textEditor, tool, control);
         }
-        m_textEditor.Init(m_window, ItemBody);
+        m_textEditor.Init(m_window, BodyBox);
         m_resizer.Setup(m_window, cl::WindowResizer::ByControlType, true, false);
         SetResizer(m_resizer);
         GlobalSettings().RestoreWindow("UpdateVarida", m_window);
@@ -225,7 +217,7 @@ public:
             chooseItemFile();
             rt::RedisplayControls(0, 0);
             break;
-        case ItemBody: {
+        case BodyBox: {
             // A body too long for the memo stays on the form; saving refuses it with a message.
             std::size_t needed = 0;
             m_locals.bodyToMemo(needed);
@@ -251,7 +243,7 @@ public:
         std::size_t needed = 0;
         if (rt::CurrentEvent() == EVENT::Completed && !m_locals.bodyToMemo(needed)) {
             rt::ShowMessage(rt::MemoTooLongMessage(needed), "Item Text Too Long", rt::ICON::Exclamation);
-            m_window.focusControl(ItemBody);
+            m_window.focusControl(BodyBox);
             return Handler::CarryOn;
         }
         return cl::WindowController::OnWindowEvent();

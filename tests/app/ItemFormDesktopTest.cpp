@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -193,15 +192,7 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
     });
     EXPECT_TRUE(driven);
 
-    std::string body;
-    onProgramThread([&] {
-        app::ItemRecordBuffer().ID = 1;
-        ASSERT_EQ(app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY), 0);
-        const auto memo = app::ItemMemoBuffer();
-        body.assign(reinterpret_cast<const char*>(memo.data()),
-                    strnlen(reinterpret_cast<const char*>(memo.data()), memo.size()));
-    });
-    const rt::RichDocument document = rt::ReadRtf(body);
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
     ASSERT_EQ(document.paragraphs.size(), 1u);
     ASSERT_EQ(document.paragraphs[0].runs.size(), 2u);
     EXPECT_EQ(document.paragraphs[0].runs[0].text, "Hello ");

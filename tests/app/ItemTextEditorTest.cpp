@@ -6,26 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
 
-class ItemTextEditorTest : public app_testing::ProgramTest {
-protected:
-    static std::string storedBody(int id)
-    {
-        std::string body;
-        onProgramThread([&] {
-            app::ItemRecordBuffer().ID = id;
-            ASSERT_EQ(app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY), 0);
-            const auto memo = app::ItemMemoBuffer();
-            const char* bytes = reinterpret_cast<const char*>(memo.data());
-            body.assign(bytes, strnlen(bytes, memo.size()));
-        });
-        return body;
-    }
-};
+using ItemTextEditorTest = app_testing::ProgramTest;
 
 // Opens the change form of the first item from the browse.
 constexpr const char* OpenFirstItem = R"(

@@ -74,6 +74,18 @@ protected:
         });
     }
 
+    // The body of item `id` as the data file holds it.
+    static std::string storedBody(int id)
+    {
+        std::string body;
+        onProgramThread([&] {
+            app::ItemRecordBuffer().ID = id;
+            ASSERT_EQ(app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY), 0);
+            body = app::ItemBody();
+        });
+        return body;
+    }
+
     static rt::ScenarioResult expectPasses(std::string_view script)
     {
         testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));

@@ -44,10 +44,8 @@ protected:
             if (app::Thread().ItemFileAccessRef->Fetch(app::ZOR::IDKEY) != 0) {
                 return;
             }
-            const auto memo = app::ItemMemoBuffer();
-            const char* body = reinterpret_cast<const char*>(memo.data());
             item = StoredItem{std::string(record.KEYWORDS.view()), std::string(record.SUBJECT.view()),
-                              std::string(record.ITEMFILENAME.view()), std::string(body, strnlen(body, memo.size()))};
+                              std::string(record.ITEMFILENAME.view()), std::string(app::ItemBody())};
         });
         return item;
     }
