@@ -405,27 +405,31 @@ rt::RichCommand searchCommand(rt::RichAction action, const FindOptions& options)
 
 } // namespace
 
-void RtfControl::find()
+void RtfControl::searchForSelection()
 {
+    // A selected word or phrase is what the user most likely wants to find; the dialog's entry holds one line.
     const std::string selected = rt::RichTextSelection(*m_window, m_text).selectedText;
     if (!selected.empty() && selected.size() < 256 && selected.find('\n') == std::string::npos) {
         m_find.text = selected;
     }
-    RunFindDialog(m_find, [this](const FindOptions& options) {
-        return rt::RichTextCommand(*m_window, m_text, searchCommand(rt::RichAction::Find, options)).done;
-    });
+}
+
+bool RtfControl::findNext(const FindOptions& options)
+{
+    return rt::RichTextCommand(*m_window, m_text, searchCommand(rt::RichAction::Find, options)).done;
+}
+
+void RtfControl::find()
+{
+    searchForSelection();
+    RunFindDialog(m_find, [this](const FindOptions& options) { return findNext(options); });
 }
 
 void RtfControl::findAndReplace()
 {
-    const std::string selected = rt::RichTextSelection(*m_window, m_text).selectedText;
-    if (!selected.empty() && selected.size() < 256 && selected.find('\n') == std::string::npos) {
-        m_find.text = selected;
-    }
+    searchForSelection();
     ReplaceActions actions;
-    actions.findNext = [this](const FindOptions& options) {
-        return rt::RichTextCommand(*m_window, m_text, searchCommand(rt::RichAction::Find, options)).done;
-    };
+    actions.findNext = [this](const FindOptions& options) { return findNext(options); };
     actions.replace = [this](const FindOptions& options, const std::string& replacement) {
         rt::RichCommand command = searchCommand(rt::RichAction::Replace, options);
         command.replacement = replacement;

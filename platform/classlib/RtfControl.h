@@ -60,6 +60,8 @@ private:
     void perform(int tool, int control);
     void showSelection(const rt::RichSelection& selection);
     void fillLists();
+    void searchForSelection();
+    bool findNext(const FindOptions& options);
     void find();
     void findAndReplace();
 
