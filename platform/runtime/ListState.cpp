@@ -639,8 +639,7 @@ ListSnapshot ListState::snapshot(const Control& list, bool allRows) const
     if (!m_styles.empty()) {
         shot.styles.resize(static_cast<std::size_t>(m_styles.rbegin()->first));
         for (const auto& [numberOfStyle, s] : m_styles) {
-            ListStyleSnapshot& out = shot.styles[static_cast<std::size_t>(numberOfStyle - 1)];
-            out = {s.font, s.fontSize, s.fontStyle, s.textColor, s.backColor, s.selectedTextColor, s.selectedBackColor};
+            shot.styles[static_cast<std::size_t>(numberOfStyle - 1)] = s;
         }
     }
     shot.headerHeight = headerHeight();

@@ -26,16 +26,8 @@ struct ListHit {
     int zone = 0;
 };
 
-// One list style, set through the Style* properties; -1 is no colour.
-struct ListStyle {
-    std::string font;
-    int fontSize = 0;
-    int fontStyle = 0;
-    int textColor = -1;
-    int backColor = -1;
-    int selectedTextColor = -1;
-    int selectedBackColor = -1;
-};
+// One list style, set through the Style* properties; -1 is no colour. The snapshot carries it as it is.
+using ListStyle = ListStyleSnapshot;
 
 // The list is laid out from its control's rectangle without a border: the header row (when a column or
 // group has a header) at the top, then rows of a fixed height; columns from the left edge, each as wide as

@@ -27,6 +27,7 @@ struct ListColumnSnapshot {
     int groupDepth = 0;
 };
 
+// A list style: font and colours of the cells that name it; -1 is no colour.
 struct ListStyleSnapshot {
     std::string font;
     int fontSize = 0;
