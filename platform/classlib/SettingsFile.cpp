@@ -123,36 +123,55 @@ void SettingsFile::SaveWindow(std::string_view section, const rt::Window& window
     note(section, "Window", entries);
 }
 
+SettingsFile::Place SettingsFile::readPlace(std::string_view section) const
+{
+    // A damaged file must not place a window far beyond any screen.
+    auto number = [&](std::string_view entry) -> std::optional<int> {
+        const std::string value = rt::GETINI(section, entry, Missing, m_fileName);
+        if (value == Missing || !rt::NUMERIC(value)) {
+            return std::nullopt;
+        }
+        const std::int64_t read = rt::textToInteger(value);
+        if (read < 0 || read > 1'000'000) {
+            return std::nullopt;
+        }
+        return static_cast<int>(read);
+    };
+    Place place;
+    const std::string maximize = rt::GETINI(section, "Maximize", Missing, m_fileName);
+    place.maximized = maximize != Missing && rt::UPPER(rt::CLIP(maximize)) == "YES";
+    const auto x = number("XPos");
+    const auto y = number("YPos");
+    if (x && y) {
+        place.x = *x;
+        place.y = *y;
+    }
+    const auto height = number("Height");
+    const auto width = number("Width");
+    if (height && width && *height > 0 && *width > 0) {
+        place.width = *width;
+        place.height = *height;
+    }
+    return place;
+}
+
 void SettingsFile::RestoreWindow(std::string_view section, rt::Window& window)
 {
     std::lock_guard lock(m_mutex);
     if (m_fileName.empty()) {
         return;
     }
-    auto number = [&](std::string_view entry) -> std::optional<int> {
-        const std::string value = rt::GETINI(section, entry, Missing, m_fileName);
-        if (value == Missing || !rt::NUMERIC(value)) {
-            return std::nullopt;
-        }
-        return static_cast<int>(rt::textToInteger(value));
-    };
-    const std::string maximize = rt::GETINI(section, "Maximize", Missing, m_fileName);
-    if (maximize != Missing && rt::UPPER(rt::CLIP(maximize)) == "YES") {
+    const Place place = readPlace(section);
+    if (place.maximized) {
         window.maximized = true;
     }
-    const auto x = number("XPos");
-    const auto y = number("YPos");
-    if (x && y && *x >= 0 && *y >= 0) {
-        window.outer.x = window.fromUnitsX(*x);
-        window.outer.y = window.fromUnitsY(*y);
+    if (place.x >= 0) {
+        window.outer.x = window.fromUnitsX(place.x);
+        window.outer.y = window.fromUnitsY(place.y);
     }
-    if (window.resizable) {
-        const auto height = number("Height");
-        const auto width = number("Width");
-        if (height && width && *height > 0 && *width > 0) {
-            window.setClientSize(std::max(window.fromUnitsX(*width), window.minWidth),
-                                 std::max(window.fromUnitsY(*height), window.minHeight));
-        }
+    if (window.resizable && place.width > 0) {
+        window.setClientSize(std::max(window.fromUnitsX(place.width), window.minWidth),
+                             std::max(window.fromUnitsY(place.height), window.minHeight));
     }
     window.markChanged();
 }
@@ -184,32 +203,17 @@ void SettingsFile::RestorePlace(std::string_view section, Place& place)
     if (m_fileName.empty()) {
         return;
     }
-    auto number = [&](std::string_view entry) -> std::optional<int> {
-        const std::string value = rt::GETINI(section, entry, Missing, m_fileName);
-        if (value == Missing || !rt::NUMERIC(value)) {
-            return std::nullopt;
-        }
-        const std::int64_t read = rt::textToInteger(value);
-        if (read < 0 || read > 1'000'000) {
-            return std::nullopt;
-        }
-        return static_cast<int>(read);
-    };
-    const std::string maximize = rt::GETINI(section, "Maximize", Missing, m_fileName);
-    if (maximize != Missing && rt::UPPER(rt::CLIP(maximize)) == "YES") {
+    const Place read = readPlace(section);
+    if (read.maximized) {
         place.maximized = true;
     }
-    const auto x = number("XPos");
-    const auto y = number("YPos");
-    if (x && y) {
-        place.x = *x;
-        place.y = *y;
+    if (read.x >= 0) {
+        place.x = read.x;
+        place.y = read.y;
     }
-    const auto height = number("Height");
-    const auto width = number("Width");
-    if (height && width && *height > 0 && *width > 0) {
-        place.width = *width;
-        place.height = *height;
+    if (read.width > 0) {
+        place.width = read.width;
+        place.height = read.height;
     }
 }
 

@@ -60,6 +60,8 @@ public:
 private:
     bool write(std::string_view section, std::string_view entry, std::string_view value);
     void note(std::string_view section, std::string_view kind, int entries);
+    // A place as the section keeps it; parts missing or out of range stay -1 (m_mutex held).
+    Place readPlace(std::string_view section) const;
 
     mutable std::mutex m_mutex; // the object's critical section
     std::string m_fileName;

@@ -114,6 +114,14 @@ TEST_F(SettingsFileTest, damagedPlaceIsIgnored)
     const rt::Rect before = window.outer;
     settings.RestoreWindow("Odd", window);
     EXPECT_EQ(window.outer, before);
+
+    // Numbers far beyond any screen (or beyond an int) are as damaged as words.
+    ASSERT_TRUE(rt::WriteIniValue("Huge", "XPos", "99999999999", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Huge", "YPos", "10", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Huge", "Width", "4294967396", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Huge", "Height", "50", m_file));
+    settings.RestoreWindow("Huge", window);
+    EXPECT_EQ(window.outer, before);
 }
 
 TEST_F(SettingsFileTest, readValueLeavesTheTargetAloneWhenTheEntryIsMissing)
