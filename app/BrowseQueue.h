@@ -13,7 +13,7 @@ struct BrowseRow {
     rt::CString<100> SUBJECT;      // ZOR:SUBJECT, column 2
     rt::CString<100> ITEMFILENAME; // ZOR:ITEMFILENAME, column 3, the link column
     rt::String<100> KEYWORDS;      // ZOR:KEYWORDS, column 4
-    rt::String<64000> ITEM;        // ZOR:ITEM, column 5
+    rt::String<64000> ITEM;        // ZOR:ITEM, column 5: the body's readable text (ZOR:ITEMTEXT)
     rt::String<80> ITEM_TIP;       // the tip of column 5; blank in every row
     std::uint8_t MARK;
     rt::String<1024> VIEWPOSITION; // where the row's record lies in the view

@@ -9,7 +9,7 @@
 
 namespace app {
 
-int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span<const std::byte> memo)
+int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span<const std::byte> body)
 {
     if (rt::textEquals(search.text, "")) {
         return 0;
@@ -28,7 +28,7 @@ int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span
     if (search.searchMemos) {
         // The zero fill behind the body can hold no part of a match (a search text has no zero byte), so
         // only the body itself is copied and upper-cased.
-        haystack.append(reinterpret_cast<const char*>(memo.data()), rt::memoBodyLength(memo));
+        haystack.append(reinterpret_cast<const char*>(body.data()), rt::memoBodyLength(body));
     }
     rt::utf8UpperInPlace(haystack);
     return rt::INSTRING(needle, haystack, 1, 1) == 0 ? 2 : 0;

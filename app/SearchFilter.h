@@ -16,7 +16,8 @@ struct SearchSettings {
     bool searchMemos = false;
 };
 
-// 0 accepts the record, 2 skips it. An empty or all-blank search text accepts every record.
-int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span<const std::byte> memo);
+// 0 accepts the record, 2 skips it. An empty or all-blank search text accepts every record. `body` is what
+// "Search Items" searches: the body's readable text, up to its zero fill.
+int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span<const std::byte> body);
 
 } // namespace app
