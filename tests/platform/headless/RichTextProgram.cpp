@@ -95,18 +95,6 @@ std::function<void()> RichTextProgram::main()
     return [this] { run(); };
 }
 
-std::vector<std::string> RichTextProgram::log() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_log;
-}
-
-void RichTextProgram::record(std::string entry)
-{
-    std::lock_guard lock(m_mutex);
-    m_log.push_back(std::move(entry));
-}
-
 // A dialog of the form's own thread that edits the form's box while it lies over the form.
 void RichTextProgram::replaceWindow(const rt::Window& form)
 {

@@ -4,9 +4,9 @@
 
 #include "platform/runtime/FixedText.h"
 #include "platform/runtime/Window.h"
+#include "tests/support/ProgramLog.h"
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,17 +44,16 @@ public:
 
     // "look 4..9 bold=1 undo=1" for each EVENT:NewSelection of BODY, "bold done=1", "find done=0",
     // "replaced 2" for the tools' results.
-    std::vector<std::string> log() const;
+    std::vector<std::string> log() const { return m_log.entries(); }
     // BODY's variable; read it once the program has ended.
     std::string body() const { return m_body.str(); }
 
 private:
     void run();
     void replaceWindow(const rt::Window& form);
-    void record(std::string entry);
+    void record(std::string entry) { m_log.record(std::move(entry)); }
 
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_log;
+    testing_support::ProgramLog m_log;
     rt::CString<4001> m_body;
     rt::CString<101> m_notes;
 };

@@ -138,18 +138,6 @@ std::function<void()> TestProgram::main()
     return [this] { run(); };
 }
 
-std::vector<std::string> TestProgram::log() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_log;
-}
-
-void TestProgram::record(std::string entry)
-{
-    std::lock_guard lock(m_mutex);
-    m_log.push_back(std::move(entry));
-}
-
 void TestProgram::run()
 {
     auto queue = rt::NewQueue(itemLayout());

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/runtime/FixedText.h"
+#include "tests/support/ProgramLog.h"
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,17 +44,16 @@ public:
     std::function<void()> main();
 
     // Events as "Accepted NAME", "NewSelection ITEMS press 3,2,0" (row, column, zone), "answer Yes".
-    std::vector<std::string> log() const;
+    std::vector<std::string> log() const { return m_log.entries(); }
     // The variables; read them once the program has ended.
     std::string name() const { return m_name.str(); }
     std::int32_t agree() const { return m_agree; }
 
 private:
     void run();
-    void record(std::string entry);
+    void record(std::string entry) { m_log.record(std::move(entry)); }
 
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_log;
+    testing_support::ProgramLog m_log;
     rt::CString<21> m_name;
     std::int32_t m_agree = 0;
 };
