@@ -9,6 +9,7 @@
 #include "platform/qt/RichTextBox.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Process.h"
+#include "tests/platform/qt/QtProgram.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,23 +32,8 @@ namespace {
 
 class ItemFormDesktopTest : public app_testing::ProgramTest {
 protected:
-    static void pump()
-    {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
-    // Processes Qt's events until every runtime thread waits with nothing queued and everything is shown.
-    void settle()
-    {
-        int quiet = 0;
-        while (quiet < 3) {
-            pump();
-            const bool idle = rt::RuntimeIsIdle([this](int thread) { return m_backend.waitsForBackend(thread); }) &&
-                              !m_backend.updatesPending();
-            quiet = idle ? quiet + 1 : 0;
-        }
-    }
+    static void pump() { qt_testing::pump(); }
+    void settle() { qt_testing::settle(m_backend); }
 
     template <typename Found> Found* waitFor(const std::function<Found*()>& find)
     {

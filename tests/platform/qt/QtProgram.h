@@ -25,6 +25,27 @@
 
 namespace qt_testing {
 
+// Lets Qt process its events for a moment.
+inline void pump()
+{
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Processes Qt's events until every runtime thread waits with nothing queued and the backend has shown
+// everything they sent.
+inline void settle(rt::QtBackend& backend)
+{
+    int quiet = 0;
+    while (quiet < 3) {
+        pump();
+        const bool idle = rt::RuntimeIsIdle([&backend](int thread) { return backend.waitsForBackend(thread); }) &&
+                          !backend.updatesPending();
+        quiet = idle ? quiet + 1 : 0;
+    }
+}
+
 struct SeenEvent {
     int event = 0;
     int control = 0;
@@ -129,18 +150,7 @@ public:
     // A point of the client area in the coordinates of one of its widgets.
     QPoint at(QWidget* widget, QPoint clientPoint) const { return widget->mapFrom(client(), clientPoint); }
 
-    // Processes Qt's events until every runtime thread waits with nothing queued and the backend has shown
-    // everything they sent.
-    void settle()
-    {
-        int quiet = 0;
-        while (quiet < 3) {
-            pump();
-            const bool idle = rt::RuntimeIsIdle([this](int thread) { return m_backend.waitsForBackend(thread); }) &&
-                              !m_backend.updatesPending();
-            quiet = idle ? quiet + 1 : 0;
-        }
-    }
+    void settle() { qt_testing::settle(m_backend); }
 
     std::vector<SeenEvent> takeEvents()
     {
@@ -162,12 +172,7 @@ public:
         return result.get();
     }
 
-    static void pump()
-    {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static void pump() { qt_testing::pump(); }
 
 private:
     std::function<void(QtProgram&)> m_programMain;
