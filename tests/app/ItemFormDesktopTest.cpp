@@ -26,7 +26,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 

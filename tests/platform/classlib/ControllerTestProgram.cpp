@@ -12,6 +12,7 @@
 #include "platform/runtime/Queue.h"
 #include "platform/runtime/Window.h"
 #include "platform/runtime/WindowFunctions.h"
+#include "tests/support/ControlDefinitions.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +21,8 @@
 namespace controller_test {
 
 namespace {
+
+using testing_support::control;
 
 using data_test::ItemRecord;
 
@@ -51,17 +54,6 @@ rt::RecordLayout browseLayout()
         .field("MARK", FieldType::Byte, offsetof(BrowseRow, mark), sizeof(BrowseRow::mark))
         .field("VIEWPOSITION", FieldType::String, offsetof(BrowseRow, viewPosition), sizeof(BrowseRow::viewPosition))
         .build();
-}
-
-rt::ControlDefinition control(int number, rt::ControlType type, std::string label, rt::Rect at, std::string text = {})
-{
-    rt::ControlDefinition definition;
-    definition.number = number;
-    definition.type = type;
-    definition.label = std::move(label);
-    definition.at = at;
-    definition.text = std::move(text);
-    return definition;
 }
 
 rt::ControlDefinition entry(int number, std::string label, rt::Rect at, std::string picture)

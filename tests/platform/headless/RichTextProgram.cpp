@@ -5,6 +5,7 @@
 #include "platform/runtime/Events.h"
 #include "platform/runtime/RecordLayout.h"
 #include "platform/runtime/WindowFunctions.h"
+#include "tests/support/ControlDefinitions.h"
 
 #include <span>
 
@@ -12,26 +13,8 @@ namespace headless_test {
 
 namespace {
 
-rt::ControlDefinition control(int number, rt::ControlType type, std::string label, rt::Rect at, std::string text = {})
-{
-    rt::ControlDefinition definition;
-    definition.number = number;
-    definition.type = type;
-    definition.label = std::move(label);
-    definition.at = at;
-    definition.text = std::move(text);
-    return definition;
-}
-
-rt::ControlDefinition menu(int number, rt::ControlType type, std::string label, int parent, std::string text,
-                           int standardAction = 0)
-{
-    rt::ControlDefinition definition = control(number, type, std::move(label), {}, std::move(text));
-    definition.at.reset();
-    definition.parent = parent;
-    definition.standardAction = standardAction;
-    return definition;
-}
+using testing_support::control;
+using testing_support::menu;
 
 void addDefinition()
 {

@@ -10,6 +10,7 @@
 #include "platform/runtime/Queue.h"
 #include "platform/runtime/RecordLayout.h"
 #include "platform/runtime/WindowFunctions.h"
+#include "tests/support/ControlDefinitions.h"
 
 #include <map>
 #include <memory>
@@ -18,6 +19,9 @@
 namespace headless_test {
 
 namespace {
+
+using testing_support::control;
+using testing_support::menu;
 
 struct Item {
     std::int32_t id;
@@ -30,30 +34,6 @@ rt::RecordLayout itemLayout()
         .field("ITM:ID", rt::FieldType::Long, offsetof(Item, id), sizeof(Item::id))
         .field("ITM:NAME", rt::FieldType::String, offsetof(Item, name), sizeof(Item::name))
         .build();
-}
-
-rt::ControlDefinition control(int number, rt::ControlType type, std::string label, rt::Rect at, std::string text = {})
-{
-    rt::ControlDefinition definition;
-    definition.number = number;
-    definition.type = type;
-    definition.label = std::move(label);
-    definition.at = at;
-    definition.text = std::move(text);
-    return definition;
-}
-
-rt::ControlDefinition menu(int number, rt::ControlType type, std::string label, int parent, std::string text,
-                           int standardAction = 0)
-{
-    rt::ControlDefinition definition;
-    definition.number = number;
-    definition.type = type;
-    definition.label = std::move(label);
-    definition.parent = parent;
-    definition.text = std::move(text);
-    definition.standardAction = standardAction;
-    return definition;
 }
 
 void addDefinition()
