@@ -78,23 +78,6 @@ void setUpItemAccess(cl::FileAccess& access, rt::DataFile& file, cl::ErrorReport
     access.RegisterKey(idKey, "ID KEY", true);
 }
 
-// Every item's subject by number, read through a copy of its own.
-std::map<std::int32_t, std::string> storedItems(const std::string& path)
-{
-    rt::DataFile file(itemFile());
-    file.setPath(path);
-    std::map<std::int32_t, std::string> items;
-    if (!file.open()) {
-        ADD_FAILURE() << rt::PushErrorText();
-        return items;
-    }
-    rt::View view(file);
-    while (view.next()) {
-        items.emplace(itemOf(file).id, itemOf(file).subject.str());
-    }
-    return items;
-}
-
 class FileAccessTest : public testing::Test {
 protected:
     void SetUp() override

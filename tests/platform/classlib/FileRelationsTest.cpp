@@ -44,22 +44,6 @@ public:
     std::vector<Report> reports;
 };
 
-Items storedItems(const std::string& path)
-{
-    rt::DataFile file(itemFile());
-    file.setPath(path);
-    Items items;
-    if (!file.open()) {
-        ADD_FAILURE() << rt::PushErrorText();
-        return items;
-    }
-    rt::View view(file);
-    while (view.next()) {
-        items.emplace(itemOf(file).id, itemOf(file).subject.str());
-    }
-    return items;
-}
-
 void createWith(const std::string& path, const Items& items)
 {
     rt::DataFile file(itemFile());

@@ -49,22 +49,7 @@ protected:
         ASSERT_TRUE(file.create()) << rt::PushErrorText();
     }
 
-    // Every item's subject by number, read afresh in key order.
-    std::map<std::int32_t, std::string> storedItems() const
-    {
-        rt::DataFile file(itemFile());
-        file.setPath(path);
-        std::map<std::int32_t, std::string> items;
-        if (!file.open()) {
-            ADD_FAILURE() << rt::PushErrorText();
-            return items;
-        }
-        rt::View view(file);
-        while (view.next()) {
-            items.emplace(itemOf(file).id, itemOf(file).subject.str());
-        }
-        return items;
-    }
+    std::map<std::int32_t, std::string> storedItems() const { return data_test::storedItems(path); }
 
     // Every adder's items are there, numbered 1 to the total without a gap.
     void expectEveryItemOnce(const std::vector<std::string>& adders) const

@@ -6,7 +6,10 @@
 #include "platform/data/FileDeclaration.h"
 #include "platform/data/View.h"
 #include "platform/runtime/FixedText.h"
+#include "platform/runtime/LastError.h"
 #include "platform/runtime/RecordLayout.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +111,23 @@ inline void fillItem(rt::DataFile& file, std::int32_t id, std::string_view subje
     item.subject = subject;
     item.itemFileName = fileName;
     setMemo(file, memo);
+}
+
+// Every item's subject by number, read afresh through a copy of its own, in key order.
+inline std::map<std::int32_t, std::string> storedItems(const std::string& path)
+{
+    rt::DataFile file(itemFile());
+    file.setPath(path);
+    std::map<std::int32_t, std::string> items;
+    if (!file.open()) {
+        ADD_FAILURE() << rt::PushErrorText();
+        return items;
+    }
+    rt::View view(file);
+    while (view.next()) {
+        items.emplace(itemOf(file).id, itemOf(file).subject.str());
+    }
+    return items;
 }
 
 // The ids that the view yields from its current place on, reading in one direction until it stops.
