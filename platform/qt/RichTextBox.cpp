@@ -35,27 +35,6 @@ std::string utf8(const QString& text)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QColor colorOf(int number)
-{
-    return QColor((number >> 16) & 0xFF, (number >> 8) & 0xFF, number & 0xFF);
-}
-
-std::optional<Qt::Alignment> qtAlignment(int number)
-{
-    switch (number) {
-    case RICHALIGN::Left:
-        return Qt::AlignLeft;
-    case RICHALIGN::Right:
-        return Qt::AlignRight;
-    case RICHALIGN::Center:
-        return Qt::AlignHCenter;
-    case RICHALIGN::Justify:
-        return Qt::AlignJustify;
-    default:
-        return std::nullopt;
-    }
-}
-
 QTextDocument::FindFlags findFlags(const RichCommand& command, bool backwards)
 {
     QTextDocument::FindFlags flags;
@@ -282,9 +261,9 @@ RichResult RichTextBox::execute(const RichCommand& command)
         result.done = result.count > 0;
         break;
     case RichAction::Alignment:
-        if (const auto alignment = qtAlignment(command.number)) {
+        if (const auto alignment = AlignmentFromNumber(command.number)) {
             QTextBlockFormat change;
-            change.setAlignment(*alignment);
+            change.setAlignment(ToQtAlignment(*alignment));
             result.done = setParagraphs(change);
         }
         break;
@@ -324,20 +303,20 @@ RichResult RichTextBox::execute(const RichCommand& command)
             setCharacters([on = command.number != 0](QTextCharFormat& format) { format.setFontUnderline(on); });
         break;
     case RichAction::FontColor:
-        result.done = setCharacters([color = command.color](QTextCharFormat& format) {
-            if (color < 0) {
-                format.clearForeground();
+        result.done = setCharacters([color = UnpackedColor(command.color)](QTextCharFormat& format) {
+            if (color) {
+                format.setForeground(ToQColor(*color));
             } else {
-                format.setForeground(colorOf(color));
+                format.clearForeground();
             }
         });
         break;
     case RichAction::Highlight:
-        result.done = setCharacters([color = command.color](QTextCharFormat& format) {
-            if (color < 0) {
-                format.clearBackground();
+        result.done = setCharacters([color = UnpackedColor(command.color)](QTextCharFormat& format) {
+            if (color) {
+                format.setBackground(ToQColor(*color));
             } else {
-                format.setBackground(colorOf(color));
+                format.clearBackground();
             }
         });
         break;

@@ -21,11 +21,6 @@ constexpr char16_t kObjectReplacement = 0xFFFC; // an image or other inline obje
 constexpr char16_t kFrameStart = 0xFDD0;
 constexpr char16_t kFrameEnd = 0xFDD1;
 
-QColor toQColor(const RichColor& color)
-{
-    return QColor(color.red, color.green, color.blue);
-}
-
 RichColor fromQColor(const QColor& color)
 {
     return {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
@@ -58,21 +53,6 @@ int toTwips(double pixels)
 double roundedSize(double points)
 {
     return std::round(points * 2) / 2;
-}
-
-Qt::Alignment toQtAlignment(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Center:
-        return Qt::AlignHCenter;
-    case ParagraphAlignment::Right:
-        return Qt::AlignRight;
-    case ParagraphAlignment::Justify:
-        return Qt::AlignJustify;
-    case ParagraphAlignment::Left:
-        break;
-    }
-    return Qt::AlignLeft;
 }
 
 ParagraphAlignment fromQtAlignment(Qt::Alignment alignment)
@@ -247,6 +227,26 @@ void appendFrame(const QTextFrame& frame, RichDocument& out)
 
 } // namespace
 
+QColor ToQColor(const RichColor& color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+Qt::Alignment ToQtAlignment(ParagraphAlignment alignment)
+{
+    switch (alignment) {
+    case ParagraphAlignment::Center:
+        return Qt::AlignHCenter;
+    case ParagraphAlignment::Right:
+        return Qt::AlignRight;
+    case ParagraphAlignment::Justify:
+        return Qt::AlignJustify;
+    case ParagraphAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
 QTextCharFormat ToCharFormat(const RichCharFormat& format)
 {
     QTextCharFormat qt;
@@ -256,10 +256,10 @@ QTextCharFormat ToCharFormat(const RichCharFormat& format)
     qt.setFontItalic(format.italic);
     qt.setFontUnderline(format.underline);
     if (format.color) {
-        qt.setForeground(toQColor(*format.color));
+        qt.setForeground(ToQColor(*format.color));
     }
     if (format.highlight) {
-        qt.setBackground(toQColor(*format.highlight));
+        qt.setBackground(ToQColor(*format.highlight));
     }
     qt.setProperty(kCharsetProperty, format.charset);
     return qt;
@@ -314,7 +314,7 @@ BulletStyle FromListFormat(const QTextListFormat& format)
 QTextBlockFormat ToBlockFormat(const RichParagraph& paragraph)
 {
     QTextBlockFormat block;
-    block.setAlignment(toQtAlignment(paragraph.alignment));
+    block.setAlignment(ToQtAlignment(paragraph.alignment));
     block.setLeftMargin(toPixels(paragraph.leftIndent));
     block.setTextIndent(toPixels(paragraph.firstLineIndent));
     block.setRightMargin(toPixels(paragraph.rightIndent));

@@ -27,6 +27,9 @@ void ToTextDocument(const RichDocument& document, QTextDocument& target);
 // paragraph format is a document without paragraphs.
 RichDocument FromTextDocument(const QTextDocument& document);
 
+QColor ToQColor(const RichColor& color);
+Qt::Alignment ToQtAlignment(ParagraphAlignment alignment);
+
 QTextCharFormat ToCharFormat(const RichCharFormat& format);
 // What the format leaves unset is taken from `unset`.
 RichCharFormat FromCharFormat(const QTextCharFormat& format, const RichCharFormat& unset = {});
