@@ -18,6 +18,7 @@ std::string caption(FileError error)
     case FileError::CreateFailed:
         return "File Create Error";
     case FileError::ReadFailed:
+    case FileError::ListIncomplete:
         return "Record Read Error";
     case FileError::AddFailed:
         return "Record Add Error";
@@ -47,6 +48,8 @@ std::string headline(FileError error, const std::string& file, const std::string
         return file + " is missing and could not be created.";
     case FileError::ReadFailed:
         return "A record of " + file + " could not be read.";
+    case FileError::ListIncomplete:
+        return "Not every record of " + file + " could be read, so the list shows only part of them.";
     case FileError::AddFailed:
         return "The new record could not be added to " + file + ".";
     case FileError::DuplicateKey:
@@ -91,7 +94,18 @@ std::string advice(FileError error, int code, const std::string& file, const std
     case rt::FileNotOpenError:
         return file + " is not open. Close this window and open it again.";
     case rt::DataFileError:
-        return file + " may be damaged or may belong to a newer version of the program. Restore it from a copy.";
+        return file + " may be damaged. Restore it from a copy.";
+    case rt::ForeignFileError:
+        return "The program has left it as it is. If it is your " + file +
+               " data file, restore it from a copy; otherwise move or rename it, or start the program in another "
+               "folder, where it makes a new data file.";
+    case rt::NewerFileError:
+        return "The program has left it as it is. Use the newer version of the program with it.";
+    case rt::DiskFullError:
+        return "Free some space on the disk and try again. " + file + " itself is intact.";
+    case rt::NotWritableError:
+        return "Give yourself write permission on the data file and on its folder, or start the program in a "
+               "folder where you may write.";
     default:
         return "Try again. If the problem remains, close the program and start it again.";
     }

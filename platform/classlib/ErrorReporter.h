@@ -20,6 +20,7 @@ enum class FileError {
     NumberingFailed,   // the automatic number of a new record could not be taken
     TransactionFailed, // a transaction could not begin (the file stayed locked) or end
     CommandFailed,     // a driver command was refused
+    ListIncomplete,    // a list could not read every record it should show
 };
 
 class ErrorReporter {

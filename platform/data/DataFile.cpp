@@ -7,8 +7,10 @@
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Text.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -66,16 +68,6 @@ std::int64_t largestNumber(FieldType type)
     }
 }
 
-bool tableExists(const SqlConnection& connection, const std::string& table, bool& exists, int& resultCode)
-{
-    SqlStatement statement(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-    statement.bindText(1, table);
-    const SqlStatement::Step step = statement.step();
-    resultCode = statement.resultCode();
-    exists = step == SqlStatement::Step::HasRow;
-    return step != SqlStatement::Step::Failed;
-}
-
 bool schemaVersionOf(const SqlConnection& connection, int& version, int& resultCode)
 {
     SqlStatement statement(connection, "PRAGMA user_version");
@@ -83,6 +75,64 @@ bool schemaVersionOf(const SqlConnection& connection, int& version, int& resultC
     resultCode = statement.resultCode();
     version = ok ? static_cast<int>(statement.integerAt(0)) : 0;
     return ok;
+}
+
+bool isDiskFull(const SqlConnection& connection, int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_FULL ||
+           (primary == SQLITE_IOERR && connection.isOpen() && sqlite3_system_errno(connection.handle()) == ENOSPC);
+}
+
+// What an existing database holds, as far as this program is concerned.
+enum class Contents {
+    Unreadable, // it could not be read; the result code says why
+    Empty,      // no table at all and no schema version: it may be set up
+    Ours,       // this program's file at its current schema version
+    Older,      // this program's table at an older schema version, to be updated
+    Refused,    // anything else; the last error says what it is
+};
+
+// Reads the database's schema version and layout, inside the caller's read transaction, and compares them
+// with what this program makes. Writes nothing.
+Contents examine(const SqlConnection& connection, const FileDeclaration& declaration, const std::string& described,
+                 int& version, int& resultCode)
+{
+    datasql::SchemaDescription actual;
+    if (!schemaVersionOf(connection, version, resultCode) || !datasql::describeSchema(connection, actual, resultCode)) {
+        return Contents::Unreadable;
+    }
+    if (actual.empty() && version == 0) {
+        return Contents::Empty;
+    }
+    const std::string notOurs = described + " is not a data file of this program: ";
+    if (actual.find("table " + declaration.label()) == actual.end()) {
+        setLastError(ForeignFileError, notOurs + (actual.empty() ? "it is an empty database of another program"
+                                                                 : "it is another program's database, without a "
+                                                                   "table " +
+                                                                       declaration.label()));
+        return Contents::Refused;
+    }
+    if (version <= 0) {
+        setLastError(ForeignFileError,
+                     notOurs + "its table " + declaration.label() + " was made by another program (no schema version)");
+        return Contents::Refused;
+    }
+    if (version > declaration.schemaVersion()) {
+        setLastError(NewerFileError, described + " was written by a newer version of the program (schema version " +
+                                         std::to_string(version) + "; this version reads up to " +
+                                         std::to_string(declaration.schemaVersion()) + ")");
+        return Contents::Refused;
+    }
+    if (version < declaration.schemaVersion()) {
+        return Contents::Older;
+    }
+    const std::string difference = datasql::schemaDifference(datasql::expectedSchema(declaration), actual);
+    if (!difference.empty()) {
+        setLastError(ForeignFileError, notOurs + difference);
+        return Contents::Refused;
+    }
+    return Contents::Ours;
 }
 
 class ConnectionUpdate : public SchemaUpdate {
@@ -94,11 +144,15 @@ public:
         const int rc = connection_.execute(sql);
         if (rc != SQLITE_OK && problem.empty()) {
             problem = connection_.errorMessage();
+            resultCode = rc;
+            diskFull = isDiskFull(connection_, rc);
         }
         return rc == SQLITE_OK;
     }
 
     std::string problem;
+    int resultCode = SQLITE_OK;
+    bool diskFull = false;
 
 private:
     SqlConnection& connection_;
@@ -205,6 +259,14 @@ bool DataFile::failed(int resultCode, std::string_view doing)
     const std::string what = std::string(doing) + " " + describe();
     if (isBusy(resultCode)) {
         setLastError(FileLockedError, what + ": another connection kept it locked for too long");
+    } else if (isDiskFull(connection_, resultCode)) {
+        // SQLite undoes the whole transaction when the disk fills up, so nothing of it reached the file.
+        setLastError(DiskFullError, what + ": the disk that holds it is full, so nothing of this change was written");
+    } else if (primary == SQLITE_NOTADB) {
+        setLastError(ForeignFileError,
+                     what + ": it is not a database of this program (" +
+                         (connection_.isOpen() ? connection_.errorMessage() : std::string(sqlite3_errstr(resultCode))) +
+                         ")");
     } else if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
         setLastError(AccessDeniedError, what + ": " + connection_.errorMessage());
     } else {
@@ -215,10 +277,51 @@ bool DataFile::failed(int resultCode, std::string_view doing)
     return false;
 }
 
+bool DataFile::checkPlace(bool write)
+{
+    struct stat status {};
+    const bool exists = ::stat(path_.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        setLastError(ForeignFileError, describe() + " is a folder, not a data file");
+        return false;
+    }
+    // A pipe or a device would keep the open waiting or read something else.
+    if (exists && !S_ISREG(status.st_mode)) {
+        setLastError(ForeignFileError, describe() + " is not a regular file, so it cannot be a data file");
+        return false;
+    }
+    if (!write) {
+        return true;
+    }
+    auto deniedBy = [](int error) { return error == EACCES || error == EPERM || error == EROFS; };
+    std::string folder = std::filesystem::path(path_).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    // SQLite keeps its journal files, and the driver its sharing lock, beside the data file.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && deniedBy(errno)) {
+        const bool readOnlySystem = errno == EROFS;
+        setLastError(NotWritableError, "the folder " +
+                                           (folder == "." ? std::filesystem::current_path().string() : folder) +
+                                           " that holds " + describe() + " may not be written to" +
+                                           (readOnlySystem ? " (it lies on a read-only file system)" : "") +
+                                           ", and the program keeps its lock and journal files beside the data file");
+        return false;
+    }
+    if (exists && ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0 && deniedBy(errno)) {
+        setLastError(NotWritableError, describe() + " may only be read: you may not write to it");
+        return false;
+    }
+    return true;
+}
+
 bool DataFile::create()
 {
     if (!folderExists(path_)) {
         setLastError(PathNotFoundError, "the folder of " + describe() + " does not exist");
+        return false;
+    }
+    if (!checkPlace(true)) {
         return false;
     }
     SqlConnection connection;
@@ -229,20 +332,47 @@ bool DataFile::create()
         setLastError(code, describe() + " cannot be created: " + connection.errorMessage());
         return false;
     }
+    if (connection.isReadOnly()) {
+        setLastError(NotWritableError, describe() + " cannot be set up: you may not write to it");
+        return false;
+    }
     connection.setBusyTimeout(lockWaitMilliseconds);
     auto fail = [&](int resultCode) {
         const std::string message = connection.errorMessage();
         const int primary = resultCode & 0xff;
+        const bool full = isDiskFull(connection, resultCode);
         connection.execute("ROLLBACK");
         int code = DataFileError;
         if (isBusy(resultCode)) {
             code = FileLockedError;
+        } else if (full) {
+            code = DiskFullError;
+        } else if (primary == SQLITE_NOTADB) {
+            code = ForeignFileError;
         } else if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY) {
             code = AccessDeniedError;
         }
         setLastError(code, describe() + " cannot be created: " + message);
         return false;
     };
+    // Only an empty database is set up; anything else is left exactly as it is, so it is examined before the
+    // journal mode changes, and again under the write lock in case another creator came first.
+    int version = 0;
+    if ((rc = connection.execute("BEGIN")) != SQLITE_OK) {
+        return fail(rc);
+    }
+    Contents contents = examine(connection, declaration_, describe(), version, rc);
+    connection.execute("COMMIT");
+    if (contents == Contents::Unreadable) {
+        return fail(rc);
+    }
+    if (contents == Contents::Refused) {
+        return false;
+    }
+    if (contents != Contents::Empty) {
+        clearLastError();
+        return true;
+    }
     // WAL lets readers go on while one connection writes; the mode stays with the database. Switching the
     // journal mode and taking the write lock can meet another creator without SQLite's busy wait, so both
     // are retried for as long as a lock may be waited for.
@@ -260,11 +390,15 @@ bool DataFile::create()
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
-    bool exists = false;
-    if (!tableExists(connection, declaration_.label(), exists, rc)) {
+    contents = examine(connection, declaration_, describe(), version, rc);
+    if (contents == Contents::Unreadable) {
         return fail(rc);
     }
-    if (!exists) {
+    if (contents == Contents::Refused) {
+        connection.execute("ROLLBACK");
+        return false;
+    }
+    if (contents == Contents::Empty) {
         for (const std::string& statement : datasql::schemaStatements(declaration_)) {
             if ((rc = connection.execute(statement)) != SQLITE_OK) {
                 return fail(rc);
@@ -314,6 +448,9 @@ bool DataFile::open(int mode)
         }
         return false;
     }
+    if (!checkPlace(write)) {
+        return false;
+    }
 
     for (;;) {
         std::string problem;
@@ -355,7 +492,7 @@ bool DataFile::openDatabase(int mode, int waitMilliseconds)
         return false;
     }
     if (write && connection_.isReadOnly()) {
-        setLastError(AccessDeniedError, describe() + " may only be read");
+        setLastError(NotWritableError, describe() + " may only be read: you may not write to it");
         return false;
     }
     if (!datasql::registerCollations(connection_)) {
@@ -387,33 +524,31 @@ bool DataFile::prepareSchema(bool writable)
         }
         return failed(resultCode, "cannot open");
     };
+    // Everything is read and checked before anything is written, so a file that is refused stays as it was,
+    // byte for byte. Both answers come from one read transaction, so a create committing meanwhile is seen
+    // whole or not at all.
     int rc = SQLITE_OK;
-    if (writable && (rc = connection_.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
-        return refused(rc);
-    }
-    // Both answers come from one read transaction, so a create committing meanwhile is seen whole or not at all.
     int version = 0;
-    bool exists = false;
     if ((rc = connection_.execute("BEGIN")) != SQLITE_OK) {
         return refused(rc);
     }
-    if (!schemaVersionOf(connection_, version, rc) || !tableExists(connection_, declaration_.label(), exists, rc)) {
-        connection_.execute("ROLLBACK");
-        return refused(rc);
-    }
+    Contents contents = examine(connection_, declaration_, describe(), version, rc);
     connection_.execute("COMMIT");
-    if (!exists && version == 0) {
+    switch (contents) {
+    case Contents::Unreadable:
+        return refused(rc);
+    case Contents::Refused:
+        return false;
+    case Contents::Empty:
         // An empty database, such as one left by a create that never finished, counts as missing, so that
-        // creating it again repairs it.
+        // creating it again sets it up.
         setLastError(FileNotFoundError, describe() + " holds no records table yet");
         return false;
+    case Contents::Older:
+    case Contents::Ours:
+        break;
     }
-    if (version > declaration_.schemaVersion()) {
-        setLastError(DataFileError,
-                     describe() + " was written by a newer program (schema version " + std::to_string(version) + ")");
-        return false;
-    }
-    if (version < declaration_.schemaVersion()) {
+    if (contents == Contents::Older) {
         if (!writable || !declaration_.migration()) {
             setLastError(DataFileError, describe() + " has schema version " + std::to_string(version) +
                                             " and must be updated to version " +
@@ -434,26 +569,52 @@ bool DataFile::prepareSchema(bool writable)
             if (!declaration_.migration()(update, version) ||
                 connection_.execute("PRAGMA user_version = " + std::to_string(declaration_.schemaVersion())) !=
                     SQLITE_OK) {
-                std::string problem = update.problem.empty() ? "the update refused it" : update.problem;
+                const std::string problem = update.problem.empty() ? "the update refused it" : update.problem;
                 connection_.execute("ROLLBACK");
-                setLastError(DataFileError, describe() + " could not be updated from schema version " +
-                                                std::to_string(version) + ": " + problem);
+                if (update.diskFull) {
+                    setLastError(DiskFullError, describe() + " could not be updated from schema version " +
+                                                    std::to_string(version) +
+                                                    ": the disk that holds it is full, so nothing was changed");
+                } else {
+                    setLastError(DataFileError, describe() + " could not be updated from schema version " +
+                                                    std::to_string(version) + ": " + problem);
+                }
+                return false;
+            }
+            // The update must end in exactly the layout a new file gets; otherwise the table was not ours.
+            datasql::SchemaDescription updated;
+            if (!datasql::describeSchema(connection_, updated, rc)) {
+                connection_.execute("ROLLBACK");
+                return refused(rc);
+            }
+            const std::string difference = datasql::schemaDifference(datasql::expectedSchema(declaration_), updated);
+            if (!difference.empty()) {
+                connection_.execute("ROLLBACK");
+                setLastError(ForeignFileError, describe() +
+                                                   " is not a data file of this program: after the update "
+                                                   "from schema version " +
+                                                   std::to_string(version) + " " + difference);
                 return false;
             }
         }
         if ((rc = connection_.execute("COMMIT")) != SQLITE_OK) {
+            failed(rc, "cannot update");
             connection_.execute("ROLLBACK");
-            return failed(rc, "cannot update");
+            return false;
         }
     }
-    SqlStatement probe(connection_, "SELECT " + datasql::columnList(declaration_) + " FROM " +
-                                        datasql::quoted(declaration_.label()) + " LIMIT 0");
-    if (!probe.ok()) {
-        setLastError(DataFileError,
-                     describe() + " does not hold the table its declaration describes: " + connection_.errorMessage());
-        return false;
+    if (writable && !usesWriteAheadLog()) {
+        if ((rc = connection_.execute("PRAGMA journal_mode = WAL")) != SQLITE_OK) {
+            return refused(rc);
+        }
     }
     return true;
+}
+
+bool DataFile::usesWriteAheadLog() const
+{
+    SqlStatement statement(connection_, "PRAGMA journal_mode");
+    return statement.step() == SqlStatement::Step::HasRow && UPPER(statement.textAt(0)) == "WAL";
 }
 
 void DataFile::applyQuickScan()
@@ -776,8 +937,10 @@ bool DataFile::withWriteTransaction(bool (DataFile::*work)(int), int argument)
         return false;
     }
     if ((rc = connection_.execute("COMMIT")) != SQLITE_OK) {
+        // The cause first: the roll-back replaces the connection's message with its own.
+        failed(rc, "cannot commit a write on");
         connection_.execute("ROLLBACK");
-        return failed(rc, "cannot commit a write on");
+        return false;
     }
     return true;
 }

@@ -35,13 +35,16 @@ inline constexpr int DenyRead = 0x30;
 inline constexpr int DenyNone = 0x40;
 } // namespace OpenMode
 
-// Every operation sets the thread's last error (LastError.h, DataErrors.h): cleared on success;
+// Every operation sets the thread's last error (LastError.h): cleared on success;
 // FileNotFoundError (2) when the database does not exist, PathNotFoundError (3) when its folder does not;
 // AccessDeniedError (5) for an open refused by another opener's sharing mode, a lock, or the system, and
-// for a write through a read-only open; EntryNotFoundError (30) for a key with no record, or a record
-// removed by someone else before it was changed; NoCurrentEntryError (33) for a change or delete with no
-// record read; DuplicateKeyError (40) when a unique key would repeat; the driver's own codes for the rest.
-// A failed operation leaves the buffers and the current record as they were.
+// for a write through a read-only open; ForeignFileError (88) for a file that is not this program's (another
+// program's database, another layout, no database, a folder); NewerFileError (89) for one of a newer schema
+// version; DiskFullError (90) when the disk is full; NotWritableError (91) for a writing open of a file, or in
+// a folder, that may not be written to. A refused file is left exactly as it was; EntryNotFoundError (30) for a key
+// with no record, or a record removed by someone else before it was changed; NoCurrentEntryError (33) for a change or
+// delete with no record read; DuplicateKeyError (40) when a unique key would repeat; the driver's own codes for the
+// rest. A failed operation leaves the buffers and the current record as they were.
 //
 // A copy belongs to the thread that opened it; using it from another thread while it is open is a
 // programmer error. Threads and processes share the file only through the database and its locks.
@@ -82,8 +85,9 @@ public:
     // Numbers 0, STRING fields blanks, CSTRING fields, the bytes between fields, the memo and its text zero.
     void clearBuffers();
 
-    // Creates the database with the file's empty table when it is missing. An existing file is left as it
-    // is. The copy stays closed.
+    // Creates the database with the file's empty table when it is missing or an empty database. An existing
+    // file of this program is left as it is; any other file is refused and left untouched. The copy stays
+    // closed.
     bool create();
     // Opens an existing database; a missing one is not created (FileNotFoundError).
     bool open(int mode = OpenMode::ReadWrite | OpenMode::DenyNone);
@@ -141,8 +145,12 @@ private:
     bool checkWritable();
     void checkOwner() const;
     bool failed(int resultCode, std::string_view doing);
+    // Refuses a path that is no regular file, and for writing one in a folder or a file that may not be
+    // written to.
+    bool checkPlace(bool write);
     bool openDatabase(int mode, int waitMilliseconds);
     bool prepareSchema(bool writable);
+    bool usesWriteAheadLog() const;
     void applyQuickScan();
     bool insertBuffers();
     void bindBuffers(SqlStatement& statement, std::string& memoText) const;

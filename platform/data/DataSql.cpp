@@ -2,6 +2,7 @@
 #include "DataSql.h"
 
 #include "SqlConnection.h"
+#include "SqlStatement.h"
 #include "platform/runtime/Text.h"
 
 #include <sqlite3.h>
@@ -174,6 +175,119 @@ std::vector<std::string> schemaStatements(const FileDeclaration& declaration)
         statements.push_back(index + ")");
     }
     return statements;
+}
+
+namespace {
+
+// Every column of a pragma row as text, joined, so that two rows compare as one string.
+std::string rowText(SqlStatement& statement, int columns)
+{
+    std::string text;
+    for (int column = 0; column < columns; ++column) {
+        text += (column == 0 ? "" : "|") + std::string(statement.textAt(column));
+    }
+    return text;
+}
+
+bool describeRows(const SqlConnection& connection, const std::string& sql, const std::string& argument, int columns,
+                  std::string& description, int& resultCode)
+{
+    SqlStatement statement(connection, sql);
+    statement.bindText(1, argument);
+    SqlStatement::Step step;
+    while ((step = statement.step()) == SqlStatement::Step::HasRow) {
+        description += rowText(statement, columns) + ";";
+    }
+    resultCode = statement.resultCode();
+    return step == SqlStatement::Step::Done;
+}
+
+} // namespace
+
+bool describeSchema(const SqlConnection& connection, SchemaDescription& description, int& resultCode)
+{
+    description.clear();
+    struct Object {
+        std::string type, name, table;
+    };
+    std::vector<Object> objects;
+    {
+        SqlStatement statement(connection, "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE "
+                                           "'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+        SqlStatement::Step step;
+        while ((step = statement.step()) == SqlStatement::Step::HasRow) {
+            objects.push_back(
+                {std::string(statement.textAt(0)), std::string(statement.textAt(1)), std::string(statement.textAt(2))});
+        }
+        resultCode = statement.resultCode();
+        if (step != SqlStatement::Step::Done) {
+            return false;
+        }
+    }
+    for (const Object& object : objects) {
+        std::string text;
+        if (object.type == "table") {
+            // Columns are named in every statement, so their order does not count: an update adds its columns
+            // at the end, a new file has them in the declaration's order.
+            if (!describeRows(connection,
+                              "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1) "
+                              "ORDER BY name",
+                              object.name, 6, text, resultCode)) {
+                return false;
+            }
+        } else if (object.type == "index") {
+            text = "on " + object.table + ";";
+            SqlStatement flags(connection, "SELECT \"unique\", partial FROM pragma_index_list(?1) WHERE name = ?2");
+            flags.bindText(1, object.table);
+            flags.bindText(2, object.name);
+            if (flags.step() == SqlStatement::Step::HasRow) {
+                text += rowText(flags, 2) + ";";
+            }
+            if (!describeRows(connection,
+                              "SELECT seqno, cid, name, \"desc\", coll, \"key\" FROM pragma_index_xinfo(?1)",
+                              object.name, 6, text, resultCode)) {
+                return false;
+            }
+        }
+        description[object.type + " " + object.name] = text;
+    }
+    resultCode = 0;
+    return true;
+}
+
+SchemaDescription expectedSchema(const FileDeclaration& declaration)
+{
+    SqlConnection reference;
+    SchemaDescription description;
+    int resultCode = 0;
+    // The program's own statements on an empty database in memory: the one place that says what a file of
+    // this program holds.
+    bool made =
+        reference.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
+        registerCollations(reference) && registerMemoTextFunction(reference, declaration);
+    for (const std::string& statement : schemaStatements(declaration)) {
+        made = made && reference.execute(statement) == SQLITE_OK;
+    }
+    if (!made || !describeSchema(reference, description, resultCode)) {
+        // Without the reference no file can be shown to be this program's.
+        description = {{"layout of this program", "(could not be made: " + reference.errorMessage() + ")"}};
+    }
+    return description;
+}
+
+std::string schemaDifference(const SchemaDescription& expected, const SchemaDescription& actual)
+{
+    for (const auto& [object, layout] : expected) {
+        const auto found = actual.find(object);
+        if (found == actual.end()) {
+            return "it has no " + object;
+        }
+        if (found->second != layout) {
+            return "its " + object + " is laid out differently (" + found->second.substr(0, 200) +
+                   " where this program keeps " + layout.substr(0, 200) + ")";
+        }
+    }
+    return {};
 }
 
 } // namespace rt::datasql

@@ -3,6 +3,7 @@
 
 #include "FileDeclaration.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,21 @@ std::string columnList(const FileDeclaration& declaration);
 
 // The statements that make the file's empty table and the indexes of its keys.
 std::vector<std::string> schemaStatements(const FileDeclaration& declaration);
+
+// The tables, indexes, views and triggers of a database as SQLite itself describes them (each table's
+// columns with their types, defaults and key positions; each index's table, columns and uniqueness), keyed
+// by kind and name. SQLite's own objects are left out.
+using SchemaDescription = std::map<std::string, std::string>;
+// False when the database could not be read; `resultCode` then says why.
+bool describeSchema(const SqlConnection& connection, SchemaDescription& description, int& resultCode);
+
+// The layout that `schemaStatements` gives the file, described as above: what a file of this program at
+// its current schema version holds.
+SchemaDescription expectedSchema(const FileDeclaration& declaration);
+
+// Empty when `actual` holds every object of `expected`, each exactly alike; otherwise the first difference
+// in words. Objects that only `actual` holds (a foreign tool's index) do not count.
+std::string schemaDifference(const SchemaDescription& expected, const SchemaDescription& actual);
 
 } // namespace datasql
 } // namespace rt

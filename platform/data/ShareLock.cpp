@@ -50,11 +50,14 @@ ShareLock::Result ShareLock::acquire(const std::string& lockPath, bool read, boo
 {
     release();
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int createError = errno;
+    if (fd < 0 && (createError == EACCES || createError == EROFS)) {
         fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        problem = "the sharing lock " + lockPath + " cannot be opened: " + std::generic_category().message(errno);
+        // A lock file that is missing because it could not be made says more by why it could not.
+        const int error = errno == ENOENT ? createError : errno;
+        problem = "the sharing lock " + lockPath + " cannot be opened: " + std::generic_category().message(error);
         return Result::Failed;
     }
     // Take our own bytes first and look for conflicts afterwards: two openers racing each other then see

@@ -40,6 +40,8 @@ int SqlConnection::open(const std::string& path, int flags)
         return rc;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that matches no column would otherwise be taken as a text constant.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     db_ = db;
     return rc;
 }

@@ -76,6 +76,14 @@ std::string_view errorCodeText(int code)
         return "Transaction not in the required state";
     case FileAlreadyOpenError:
         return "File already open";
+    case ForeignFileError:
+        return "Not a data file of this program";
+    case NewerFileError:
+        return "Data file of a newer version";
+    case DiskFullError:
+        return "Disk full";
+    case NotWritableError:
+        return "Write permission missing";
     default:
         return "Unknown error";
     }

@@ -20,10 +20,14 @@ enum ErrorCode : int {
     FileNotOpenError = 81,      // a record, view or transaction operation on a closed file
     FileLockedError = 82,       // another connection kept the file locked for longer than the wait allowed
     UnknownCommandError = 83,   // a driver command text that the driver does not know
-    DataFileError = 84,         // the database itself failed: damaged, unreadable, or of another layout
+    DataFileError = 84,         // the database itself failed: damaged or unreadable
     InvalidPositionError = 85,  // a view position that is malformed or belongs to another order
     TransactionStateError = 86, // commit or roll back without a transaction, or a second begin
     FileAlreadyOpenError = 87,  // an open of a file that this copy already has open
+    ForeignFileError = 88,      // not this program's data file: another program's database, another layout, a folder
+    NewerFileError = 89,        // a data file written by a newer version of the program
+    DiskFullError = 90,         // the disk that holds the file is full; the write was undone
+    NotWritableError = 91,      // the file, or the folder that holds it and its lock and journal files, is read-only
 };
 
 // The code of the last runtime operation on this thread; 0 after a success.

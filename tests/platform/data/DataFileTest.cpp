@@ -150,12 +150,90 @@ TEST_F(DataFileTest, emptyDatabase_countsAsMissingUntilCreated)
     EXPECT_TRUE(file.open()) << rt::PushErrorText();
 }
 
-TEST_F(DataFileTest, notADatabase_givesDataFileError)
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs statements on a database as another program would.
+void foreignDatabase(const std::string& path, const std::vector<std::string>& statements)
+{
+    rt::SqlConnection foreign;
+    ASSERT_EQ(foreign.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+    for (const std::string& statement : statements) {
+        ASSERT_EQ(foreign.execute(statement), SQLITE_OK) << statement << ": " << foreign.errorMessage();
+    }
+}
+
+// Files that are not this program's are refused by open and by create alike, and neither changes a byte of
+// them: not the journal mode, not the schema version, no table added.
+TEST_F(DataFileTest, foreignFiles_areRefusedAndLeftByteForByte)
+{
+    // The columns of the item file, as this program makes them, with one difference each.
+    const std::string ours = "CREATE TABLE \"Varida\" (\"ID\" INTEGER PRIMARY KEY NOT NULL, \"KEYWORDS\" TEXT NOT NULL "
+                             "DEFAULT '', \"SUBJECT\" TEXT NOT NULL DEFAULT '', \"ITEMFILENAME\" TEXT NOT NULL "
+                             "DEFAULT '', \"ITEM\" BLOB NOT NULL DEFAULT x'')";
+    struct Case {
+        const char* name;
+        std::vector<std::string> statements;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"another program's database",
+         {"CREATE TABLE notes (id INTEGER, text TEXT)", "INSERT INTO notes VALUES (1, 'x')"},
+         rt::ForeignFileError},
+        {"another program's table Varida, no version",
+         {"CREATE TABLE Varida (name TEXT, value TEXT)", "INSERT INTO Varida VALUES ('a', 'b')"},
+         rt::ForeignFileError},
+        {"another program's table Varida at our version",
+         {"CREATE TABLE Varida (name TEXT, value TEXT)", "INSERT INTO Varida VALUES ('a', 'b')",
+          "PRAGMA user_version = 1"},
+         rt::ForeignFileError},
+        {"our columns but one of another type",
+         {"CREATE TABLE \"Varida\" (\"ID\" INTEGER PRIMARY KEY NOT NULL, \"KEYWORDS\" TEXT NOT NULL DEFAULT '', "
+          "\"SUBJECT\" INTEGER NOT NULL DEFAULT 0, \"ITEMFILENAME\" TEXT NOT NULL DEFAULT '', \"ITEM\" BLOB NOT NULL "
+          "DEFAULT x'')",
+          "PRAGMA user_version = 1"},
+         rt::ForeignFileError},
+        {"an empty database with a version", {"PRAGMA user_version = 1"}, rt::ForeignFileError},
+        {"a newer version, rollback journal", {ours, "PRAGMA user_version = 7"}, rt::NewerFileError},
+        {"a newer version, write-ahead log",
+         {"PRAGMA journal_mode = WAL", ours, "PRAGMA user_version = 7"},
+         rt::NewerFileError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        foreignDatabase(path, c.statements);
+        const std::string before = bytesOf(path);
+        ASSERT_FALSE(before.empty());
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(LastErrorCode(), c.code) << rt::PushErrorText();
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(file.create());
+        EXPECT_EQ(LastErrorCode(), c.code) << rt::PushErrorText();
+        EXPECT_EQ(bytesOf(path), before);
+    }
+    std::filesystem::remove(path);
+    foreignDatabase(path, {ours, "PRAGMA user_version = 1"});
+    EXPECT_TRUE(file.open()) << "the same layout made by a foreign tool is this program's: " << rt::PushErrorText();
+}
+
+TEST_F(DataFileTest, placesThatCannotHoldADataFile_areNamedForWhatTheyAre)
 {
     std::ofstream(path) << std::string(4096, 'x');
     EXPECT_FALSE(file.open());
-    EXPECT_EQ(LastErrorCode(), rt::DataFileError);
-    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(LastErrorCode(), rt::ForeignFileError) << rt::PushErrorText();
+    EXPECT_EQ(bytesOf(path), std::string(4096, 'x'));
+    std::filesystem::remove(path);
+
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(LastErrorCode(), rt::ForeignFileError);
+    EXPECT_NE(rt::PushErrorText().find("is a folder"), std::string::npos) << rt::PushErrorText();
+    EXPECT_FALSE(file.create());
+    EXPECT_EQ(LastErrorCode(), rt::ForeignFileError);
 }
 
 TEST_F(DataFileTest, onDisk_typedColumnsThatForeignToolsRead)
@@ -559,7 +637,7 @@ TEST_F(DataFileTest, olderSchema_isMigratedWhenOpened)
     later->close();
 
     EXPECT_FALSE(file.open());
-    EXPECT_EQ(LastErrorCode(), rt::DataFileError);
+    EXPECT_EQ(LastErrorCode(), rt::NewerFileError);
 }
 
 TEST_F(DataFileTest, schemaThatCannotBeUpdated_refusesOpenAndChangesNothing)
@@ -569,21 +647,28 @@ TEST_F(DataFileTest, schemaThatCannotBeUpdated_refusesOpenAndChangesNothing)
     struct Case {
         const char* name;
         rt::SchemaMigration migration;
+        int code;
     };
     const Case cases[] = {
-        {"no migration", {}},
-        {"migration refuses", [](rt::SchemaUpdate&, int) { return false; }},
+        {"no migration", {}, rt::DataFileError},
+        {"migration refuses", [](rt::SchemaUpdate&, int) { return false; }, rt::DataFileError},
         {"migration statement fails",
          [](rt::SchemaUpdate& update, int) {
              return update.execute("ALTER TABLE \"Varida\" ADD COLUMN \"RATING\" INTEGER NOT NULL DEFAULT 0") &&
                     update.execute("THIS IS NO SQL");
-         }},
+         },
+         rt::DataFileError},
+        {"migration ends in another layout",
+         [](rt::SchemaUpdate& update, int) {
+             return update.execute("ALTER TABLE \"Varida\" ADD COLUMN \"RATING\" TEXT NOT NULL DEFAULT ''");
+         },
+         rt::ForeignFileError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto later = otherCopy(itemFileV2(c.migration));
         EXPECT_FALSE(later->open());
-        EXPECT_EQ(LastErrorCode(), rt::DataFileError);
+        EXPECT_EQ(LastErrorCode(), c.code) << rt::PushErrorText();
         EXPECT_FALSE(later->isOpen());
         ASSERT_TRUE(file.open()) << rt::PushErrorText();
         file.close();
