@@ -8,6 +8,7 @@
 #include "platform/data/View.h"
 #include "platform/runtime/Control.h"
 #include "platform/runtime/Events.h"
+#include "platform/runtime/LastError.h"
 #include "platform/runtime/ListState.h"
 #include "platform/runtime/PropertyTable.h"
 #include "platform/runtime/Queue.h"
@@ -49,6 +50,7 @@ void RecordBrowser::Setup(int listControl, rt::FieldRef positionField, rt::View&
     Init(view);
     owner.AddComponent(*this);
     m_tornDown = false;
+    m_readFailureReported = false;
 }
 
 int RecordBrowser::AddKeyOrder(StepScale& scale, int key)
@@ -99,7 +101,7 @@ int RecordBrowser::FillPage(int direction)
     const int size = pageSize();
     std::vector<RowBytes> rows;
     VIEW->reset();
-    while (static_cast<int>(rows.size()) < size && (forward ? VIEW->next() : VIEW->previous())) {
+    while (static_cast<int>(rows.size()) < size && readNext(forward)) {
         rows.push_back(readRow());
     }
     if (!forward) {
@@ -322,6 +324,23 @@ void RecordBrowser::PrintSelected()
     OWNER->CallProcedure(PRINTPROCEDURE, Request::Print);
 }
 
+bool RecordBrowser::readNext(bool forward)
+{
+    if (forward ? VIEW->next() : VIEW->previous()) {
+        return true;
+    }
+    const int code = rt::LastErrorCode();
+    // The end of the records is no failure. A file that cannot be read must not look shorter than it is,
+    // but one message is enough however often the list tries again.
+    if (code != rt::EntryNotFoundError && code != rt::NoError && !m_readFailureReported && RELATIONS != nullptr &&
+        RELATIONS->ME != nullptr && RELATIONS->ME->ERRORS != nullptr) {
+        m_readFailureReported = true;
+        const std::string detail = rt::PushErrorText();
+        RELATIONS->ME->ERRORS->ReportFileError(FileError::ListIncomplete, RELATIONS->ME->FILENAMEVALUE, code, detail);
+    }
+    return false;
+}
+
 bool RecordBrowser::useFile()
 {
     return RELATIONS == nullptr || RELATIONS->ME == nullptr || RELATIONS->ME->UseFile() == 0;
@@ -432,7 +451,7 @@ std::vector<RecordBrowser::RowBytes> RecordBrowser::readOn(const std::string& fr
     if (most <= 0 || from.empty() || !VIEW->resetTo(from)) {
         return rows;
     }
-    while (static_cast<int>(rows.size()) < most && (forward ? VIEW->next() : VIEW->previous())) {
+    while (static_cast<int>(rows.size()) < most && readNext(forward)) {
         rows.push_back(readRow());
     }
     return rows;
@@ -571,7 +590,7 @@ bool RecordBrowser::locateBufferRecord(RowBytes& row, std::string& position)
     if (field == 0 || !VIEW->limitToCurrentValue(field)) {
         return false;
     }
-    const bool found = VIEW->next();
+    const bool found = readNext(true);
     if (found) {
         row = readRow();
         position = VIEW->position();
@@ -590,7 +609,7 @@ void RecordBrowser::loadAround(const Anchor& anchor)
         if (found || anchor.fallback.empty()) {
             break;
         }
-        if (VIEW->resetTo(anchor.fallback) && (forward ? VIEW->next() : VIEW->previous())) {
+        if (VIEW->resetTo(anchor.fallback) && readNext(forward)) {
             center = readRow();
             position = VIEW->position();
             found = true;

@@ -115,6 +115,9 @@ private:
 
     // The file opens at its first use; reading through the view needs it open.
     bool useFile();
+    // Reads the next or previous record through the view; a failure other than the end of the records is
+    // reported once.
+    bool readNext(bool forward);
     rt::Window* window() const;
     rt::Control* list() const;
     int pageSize() const;
@@ -159,6 +162,7 @@ private:
     int m_lastEvent = 0;
     int m_lastKey = 0;
     bool m_tornDown = false;
+    bool m_readFailureReported = false;
 };
 
 } // namespace cl
