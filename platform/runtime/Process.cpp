@@ -45,6 +45,7 @@ struct Registry {
     };
     std::unordered_map<WindowId, Owner> windowOwners;
     WindowId frame = 0;
+    Rect frameClientArea;
     WindowId activeWindow = 0;
     int nextThreadNumber = 1;
     int otherThreadsRunning = 0;
@@ -386,6 +387,18 @@ WindowId ApplicationFrame()
 {
     std::lock_guard lock(registry().mutex);
     return registry().frame;
+}
+
+void SetFrameClientArea(const Rect& area)
+{
+    std::lock_guard lock(registry().mutex);
+    registry().frameClientArea = area;
+}
+
+Rect FrameClientArea()
+{
+    std::lock_guard lock(registry().mutex);
+    return registry().frameClientArea;
 }
 
 void PostToMdiChildren(int event)

@@ -41,6 +41,7 @@ void ResetModules();
 } // namespace rt
 
 #include "EventQueue.h"
+#include "Geometry.h"
 
 namespace rt {
 
@@ -58,6 +59,10 @@ void UnregisterWindowOwner(WindowId window);
 void SetApplicationFrame(WindowId frame);
 WindowId ApplicationFrame();
 void PostToMdiChildren(int event);
+// Where the application frame's client area, which holds the windows inside the frame, lies on the screen
+// (pixels). Kept by the frame's thread, read by any.
+void SetFrameClientArea(const Rect& area);
+Rect FrameClientArea();
 
 // True when every runtime thread waits for a message with none queued, or waits for the backend
 // (`waitsForBackend` tells that of a thread number), and no thread is starting. Test drivers use it to

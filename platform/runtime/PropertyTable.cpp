@@ -590,8 +590,10 @@ template <bool Horizontal> void setClientSize(Window& window, Index, std::string
     const int width = Horizontal ? window.fromUnitsX(*value) : window.clientWidth();
     const int height = Horizontal ? window.clientHeight() : window.fromUnitsY(*value);
     if (width != window.clientWidth() || height != window.clientHeight()) {
+        const Window::SizeState before = window.sizeState();
         window.setClientSize(width, height);
         window.markChanged();
+        window.announceSize(before);
     }
 }
 

@@ -289,6 +289,7 @@ void Window::open()
     RegisterWindowOwner(m_id, m_thread, m_kind == WindowKind::MdiChild);
     if (m_kind == WindowKind::Frame) {
         SetApplicationFrame(m_id);
+        publishFrameArea();
     }
     redisplay();
     for (Control* candidate : controlsInOrder()) {
@@ -466,10 +467,19 @@ void Window::publishChanges(RuntimeThread& thread)
     for (Window* window : thread.windows()) {
         if (window->m_changed) {
             window->m_changed = false;
+            window->publishFrameArea();
             if (backend != nullptr) {
                 backend->show(MakeSnapshot(*window));
             }
         }
+    }
+}
+
+void Window::publishFrameArea() const
+{
+    if (m_kind == WindowKind::Frame) {
+        SetFrameClientArea(
+            {outer.x + FrameBorder, outer.y + FrameBorder + CaptionHeight, clientWidth(), clientHeight()});
     }
 }
 

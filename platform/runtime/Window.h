@@ -7,6 +7,7 @@
 #include "Input.h"
 #include "RecordLayout.h"
 #include "WindowDefinition.h"
+#include "WindowMessages.h"
 
 #include <chrono>
 #include <deque>
@@ -111,6 +112,22 @@ public:
     int clientHeight() const;
     void setClientSize(int width, int height);
 
+    // The size and state a change is measured from.
+    struct SizeState {
+        int clientWidth = 0;
+        int clientHeight = 0;
+        bool maximized = false;
+        bool iconized = false;
+    };
+    SizeState sizeState() const { return {clientWidth(), clientHeight(), maximized, iconized}; }
+    // Sends the size message to the procedures of the window and, when its client area changed size, of the
+    // client area, as Windows does after a change from `before`; nothing while the window is not open or
+    // nothing changed. Call it on the owning thread after every change of the size or state.
+    void announceSize(const SizeState& before);
+    // The procedure and user data of one of this window's handles (the window, its client area or one of
+    // its controls); null for any other handle.
+    ProcedureSlot* procedureSlot(std::uintptr_t handle);
+
     // Window state read and written through properties.
     std::string caption;
     bool maximized = false;
@@ -158,6 +175,8 @@ private:
     static void route(std::deque<Message>& messages);
     static void takeDueTimers(std::chrono::steady_clock::time_point now);
     static void publishChanges(RuntimeThread& thread);
+    // Windows of other threads measure themselves in the frame's client area.
+    void publishFrameArea() const;
     std::optional<std::chrono::steady_clock::time_point> nextDeadline(const RuntimeThread& thread) const;
     void continueAcceptAll();
     void addControl(const ControlDefinition& definition, std::vector<Binding>& bindings, std::size_t& nextBinding);
@@ -185,6 +204,7 @@ private:
     // alert key).
     std::function<void(bool consumed)> m_after;
     std::unique_ptr<WindowInput> m_input;
+    std::map<std::uintptr_t, ProcedureSlot> m_procedures;
 };
 
 // The window whose event loop runs on the calling thread (the most recently opened one still open).

@@ -616,8 +616,7 @@ void WindowInput::activate(const ActivateInput& input)
 
 void WindowInput::place(const PlaceInput& input)
 {
-    const int oldWidth = m_window.clientWidth();
-    const int oldHeight = m_window.clientHeight();
+    const Window::SizeState before = m_window.sizeState();
     m_window.outer = input.outer;
     m_window.maximized = input.maximized;
     m_window.iconized = input.iconized;
@@ -628,9 +627,11 @@ void WindowInput::place(const PlaceInput& input)
         m_window.setClientSize(width, height);
     }
     m_window.markChanged();
-    if ((m_window.clientWidth() != oldWidth || m_window.clientHeight() != oldHeight) && m_window.immediate) {
+    if ((m_window.clientWidth() != before.clientWidth || m_window.clientHeight() != before.clientHeight) &&
+        m_window.immediate) {
         m_window.post(EVENT::Sized);
     }
+    m_window.announceSize(before);
 }
 
 } // namespace rt
