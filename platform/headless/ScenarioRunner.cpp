@@ -76,6 +76,7 @@ public:
 
 private:
     void expectState(const ScenarioCommand& command);
+    void expectPlace(const ScenarioCommand& command);
     void expectRich(const ScenarioCommand& command);
     void expectMessage(const std::string& text);
 
@@ -189,6 +190,8 @@ void Session::execute(const ScenarioCommand& command)
         if (control.list->rowCount != number(a[1])) {
             throw ScenarioFailure("the list has " + std::to_string(control.list->rowCount) + " rows");
         }
+    } else if (name == "expect-place") {
+        expectPlace(command);
     } else if (name == "select") {
         m_simulator.select(a[0], number(a[1]), number(a[2]));
     } else if (name == "choose") {
@@ -225,6 +228,17 @@ void Session::expectState(const ScenarioCommand& command)
     }
     if (!holds) {
         throw ScenarioFailure("the control is not " + state);
+    }
+}
+
+void Session::expectPlace(const ScenarioCommand& command)
+{
+    const auto window = m_simulator.window();
+    const Rect& at = m_simulator.control(*window, command.arguments[0]).rect;
+    const auto& a = command.arguments;
+    if (at != Rect{number(a[1]), number(a[2]), number(a[3]), number(a[4])}) {
+        throw ScenarioFailure("the control is at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", size " +
+                              std::to_string(at.width) + "x" + std::to_string(at.height));
     }
 }
 

@@ -111,6 +111,7 @@ constexpr CommandRule rules[] = {
     {"expect-row", "TNT"},
     {"expect-rows", "TN"},
     {"expect-state", "TS"},
+    {"expect-place", "TNNNN"},
     {"expect-message", "T"},
     {"select", "TNN"},
     {"choose", "TT"},

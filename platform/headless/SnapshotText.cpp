@@ -145,6 +145,8 @@ std::string DescribeSnapshot(const WindowSnapshot& snapshot)
         if (showsText(control)) {
             out += " \"" + ShownText(control) + "\"";
         }
+        out += " at " + std::to_string(control.rect.x) + "," + std::to_string(control.rect.y) + ", size " +
+               std::to_string(control.rect.width) + "x" + std::to_string(control.rect.height);
         if (control.type == ControlType::PROGRESS) {
             out += " " + std::to_string(control.value) + " of " + std::to_string(control.rangeLow) + ".." +
                    std::to_string(control.rangeHigh);

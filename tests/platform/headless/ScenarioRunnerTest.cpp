@@ -70,6 +70,7 @@ TEST_F(ScenarioRunnerTest, failures_nameTheirLineAndStopTheScript)
         {"wrong row", "expect-row ?ITEMS 2 \"2 | Item 3\"", 1, "the row shows \"2 | Item 2\""},
         {"row count", "expect-rows ?ITEMS 3", 1, "the list has 30 rows"},
         {"state", "expect-state ?OK disabled", 1, "the control is not disabled"},
+        {"place", "expect-place ?OK 1 2 3 4", 1, "the control is at "},
         {"missing window", "expect-window \"Greeting\"", 1, "no window \"Greeting\" is open (open: \"Test Window\")"},
         {"message not shown", "expect-message \"Hello\"", 1, "no dialog showing it appeared"},
         {"missing control", "click ?NOPE", 1, "has no control ?NOPE"},

@@ -12,6 +12,7 @@ using rt::ControlType;
 rt::ControlSnapshot control(int number, ControlType type, const char* label, const char* text = "")
 {
     rt::ControlSnapshot snapshot;
+    snapshot.rect = {number * 10, -number, 40 + number, 12};
     snapshot.number = number;
     snapshot.type = type;
     snapshot.label = label;
@@ -79,16 +80,16 @@ TEST(SnapshotText, describesWhatAPersonSees)
     EXPECT_EQ(rt::DescribeSnapshot(browseWindow()),
               "window \"Browse\" (MDI child) at 10,20, size 308x230, client 300x200\n"
               "  menu: File | Edit\n"
-              "  ENTRY ?SEARCH (1) \"abc\" [focused]\n"
-              "  GROUP ?GROUP (2) \"Options\" [disabled]\n"
-              "  CHECK ?ALL (3) \"&All\" [disabled, checked]\n"
-              "  BUTTON ?OK (4) \"&OK\" [default]\n"
-              "  LIST ?LIST (6)\n"
+              "  ENTRY ?SEARCH (1) \"abc\" at 10,-1, size 41x12 [focused]\n"
+              "  GROUP ?GROUP (2) \"Options\" at 20,-2, size 42x12 [disabled]\n"
+              "  CHECK ?ALL (3) \"&All\" at 30,-3, size 43x12 [disabled, checked]\n"
+              "  BUTTON ?OK (4) \"&OK\" at 40,-4, size 44x12 [default]\n"
+              "  LIST ?LIST (6) at 60,-6, size 46x12\n"
               "    3 rows, row 3 selected\n"
               "    header: Id | Subject\n"
               "    2: 2 | Second\n"
               "  * 3: 3 | Third\n"
-              "  REGION (7)\n"
+              "  REGION (7) at 70,-7, size 47x12\n"
               "  status: Ready | 3 items\n");
 }
 
@@ -104,8 +105,8 @@ TEST(SnapshotText, richTextBox_showsItsReadableTextWithParagraphEndsAsBars)
     EXPECT_EQ(rt::ShownText(body), "One|Two|2");
     EXPECT_EQ(rt::ShownText(plain), "{\\rtf1 kept}") << "only a rich-text box is read as RTF";
     EXPECT_EQ(rt::DescribeSnapshot(window), "window \"Item\" (window) at 0,0, size 0x0, client 0x0\n"
-                                            "  TEXT ?BODY (1) \"One|Two|2\"\n"
-                                            "  TEXT ?PLAIN (2) \"{\\rtf1 kept}\"\n");
+                                            "  TEXT ?BODY (1) \"One|Two|2\" at 10,-1, size 41x12\n"
+                                            "  TEXT ?PLAIN (2) \"{\\rtf1 kept}\" at 20,-2, size 42x12\n");
 }
 
 TEST(SnapshotText, controlsAndMenuItemsAreFoundByNumberLabelOrPath)
