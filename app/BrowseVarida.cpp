@@ -1,6 +1,7 @@
 // The item browse: every item in ascending number, narrowed by the search, with insert, change, delete
 // and print through the item form and the report.
 #include "BrowseQueue.h"
+#include "BrowseResizer.h"
 #include "ItemFiles.h"
 #include "ProcedureController.h"
 #include "Procedures.h"
@@ -107,8 +108,8 @@ private:
 
 class BrowseWindow : public ProcedureController {
 public:
-    BrowseWindow(rt::Window& window, BrowseLocals& locals)
-        : ProcedureController("BrowseVarida", window), m_locals(locals), m_browse(locals)
+    BrowseWindow(rt::Window& window, BrowseLocals& locals, BrowseResizer& resizer)
+        : ProcedureController("BrowseVarida", window), m_locals(locals), m_resizer(resizer), m_browse(locals)
     {
     }
 
@@ -143,10 +144,13 @@ public:
         m_browse.MapField(file.field(ZOR::ITEMFILENAME), queue.QueueFieldReference(BrowseField::ITEMFILENAME));
         m_browse.MapStringField(file.field(ZOR::KEYWORDS), queue.QueueFieldReference(BrowseField::KEYWORDS));
         m_browse.MapStringField(file.field(ZOR::ITEMTEXT), queue.QueueFieldReference(BrowseField::ITEM));
+        m_resizer.Setup(m_window, 1, 0);
         GlobalSettings().RestoreWindow("BrowseVarida", m_window);
         m_browse.ASKPROCEDURE = UpdateProcedure;
         m_browse.PRINTPROCEDURE = ReportProcedure;
         m_browse.PRINTCONTROL = PrintButton;
+        // The controls fit the restored size before the window is first shown.
+        m_resizer.ApplyLayout();
         RegisterAlerts();
         return result;
     }
@@ -179,6 +183,22 @@ public:
             data.ResponseFromCallee = 2;
         }
         return data.ResponseFromCallee;
+    }
+
+    // The resizer sees every event first.
+    int DispatchEvent() override
+    {
+        m_resizer.HandleEvent();
+        return cl::WindowController::DispatchEvent();
+    }
+
+    int OnWindowEvent() override
+    {
+        const int result = cl::WindowController::OnWindowEvent();
+        if (rt::CurrentEvent() == EVENT::OpenWindow) {
+            m_resizer.Open();
+        }
+        return result;
     }
 
     int OnAccepted() override
@@ -222,6 +242,7 @@ private:
     }
 
     BrowseLocals& m_locals;
+    BrowseResizer& m_resizer;
     ItemBrowse m_browse;
     cl::StepScale m_step;
 };
@@ -243,13 +264,17 @@ void BrowseVarida()
 {
     Thread().BrowseViewUsed = 1;
     BrowseLocals locals;
+    // The resizer's procedure stays on the window until the window is gone, so the resizer outlives it.
+    BrowseResizer resizer;
+    resizer.Construct();
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida002", "QUICKWINDOW", locals.bindings());
     {
-        BrowseWindow controller(*window, locals);
+        BrowseWindow controller(*window, locals, resizer);
         Thread().ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
         controller.browse().Destroy();
     }
     rt::CloseWindowObject(window);
+    resizer.Destroy();
     locals.BrowseQueue->ReleaseQueueStorage();
 }
 

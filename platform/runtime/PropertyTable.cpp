@@ -608,10 +608,15 @@ template <bool Horizontal> void setMinimum(Window& window, Index, std::string_vi
     if (!value || !isSize(*value)) {
         return;
     }
+    // A minimum written as the current size keeps exactly the current size.
     if (Horizontal) {
-        assignShown(window, window.minWidth, smallestPixelsX(window, *value));
+        const int current = window.clientWidth();
+        assignShown(window, window.minWidth,
+                    window.toUnitsX(current) == *value ? current : smallestPixelsX(window, *value));
     } else {
-        assignShown(window, window.minHeight, smallestPixelsY(window, *value));
+        const int current = window.clientHeight();
+        assignShown(window, window.minHeight,
+                    window.toUnitsY(current) == *value ? current : smallestPixelsY(window, *value));
     }
 }
 

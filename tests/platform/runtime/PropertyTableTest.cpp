@@ -219,19 +219,22 @@ TEST_F(PropertyTableTest, windowPlace_isTheOuterPlaceInTheWindowsUnits)
     EXPECT_EQ(get(0, PROP::Ypos), "26");
 }
 
-TEST_F(PropertyTableTest, minimumWrittenAsTheCurrentSize_neverExceedsTheCurrentSize)
+TEST_F(PropertyTableTest, minimumWrittenAsTheCurrentSize_isExactlyTheCurrentSize)
 {
-    // Several pixel sizes read as the same dialog-unit size; the minimum must not round up past the size
-    // it was taken from, or the window would be smaller than its own minimum.
+    // Several pixel sizes read as the same dialog-unit size; the minimum must neither round up past the size
+    // it was taken from (the window would be smaller than its own minimum) nor down below it (the window
+    // could be made smaller than it was).
     for (int pixels = 290; pixels <= 310; ++pixels) {
         window->setClientSize(pixels, pixels);
         set(0, PROP::MinWidth, get(0, PROP::Width));
         set(0, PROP::MinHeight, get(0, PROP::Height));
-        EXPECT_LE(window->minWidth, window->clientWidth()) << pixels;
-        EXPECT_LE(window->minHeight, window->clientHeight()) << pixels;
+        EXPECT_EQ(window->minWidth, window->clientWidth()) << pixels;
+        EXPECT_EQ(window->minHeight, window->clientHeight()) << pixels;
         EXPECT_EQ(get(0, PROP::MinWidth), get(0, PROP::Width)) << pixels;
         EXPECT_EQ(get(0, PROP::MinHeight), get(0, PROP::Height)) << pixels;
     }
+    set(0, PROP::MinWidth, "100");
+    EXPECT_EQ(window->minWidth, 150) << "another size: the fewest pixels that read as it";
     set(0, PROP::Pixels, "1");
     set(0, PROP::MinWidth, "123");
     EXPECT_EQ(window->minWidth, 123);

@@ -1,0 +1,109 @@
+// The browse's controls follow its size: what moves and what stretches when the user drags its border,
+// the designed size as its minimum and in the settings file, and a browse reopened at a larger size.
+#include "ProgramTest.h"
+#include "platform/settings/ProfileValues.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrowseResizerTest : public app_testing::ProgramTest {
+protected:
+    static std::string stored(const char* entry) { return rt::GETINI("BrowseVarida", entry, "?", "varida.INI"); }
+    static void store(const char* entry, const char* value)
+    {
+        ASSERT_TRUE(rt::WriteIniValue("BrowseVarida", entry, value, "varida.INI"));
+    }
+};
+
+// Every control of the browse where it was designed (pixels of the client area), then 100 pixels wider,
+// then 50 pixels taller as well. The list and the sheet stretch; the buttons, the search group with its
+// prompt, entry, Search and Reset follow the bottom-right corner; the tab, the check boxes and their
+// "Search Items" prompt stay.
+constexpr const char* Layouts = R"(
+window "Browse KnowledgeBase Items"
+resize-window "Browse KnowledgeBase Items" 716 443
+expect-place ?BROWSE:1 12 49 675 202
+expect-place ?CURRENTTAB 6 7 694 280
+expect-place ?INSERT:2 465 257 74 23
+expect-place ?CHANGE:2 544 257 74 23
+expect-place ?DELETE:2 622 257 74 23
+expect-place ?PRINT 111 293 74 23
+expect-place ?CLOSE 543 291 74 23
+expect-place ?HELP 622 291 74 23
+expect-place ?BSGROUP 105 320 458 81
+expect-place ?SEARCHSTRING:PROMPT 111 336 75 16
+expect-place ?LOC:SEARCHSTRING 195 336 350 16
+expect-place ?BSSEARCH 120 361 68 23
+expect-place ?BSRESET 195 361 68 23
+expect-place ?LOC:LEADSPACE 170 369 75 16
+expect-place ?LOC:ADDSPACE 257 369 75 16
+expect-place ?LOC:SEARCHMEMOS 341 369 21 16
+expect-place ?PROMPT2 366 369 84 16
+resize-window "Browse KnowledgeBase Items" 716 493
+expect-place ?BROWSE:1 12 49 675 252
+expect-place ?CURRENTTAB 6 7 694 330
+expect-place ?INSERT:2 465 307 74 23
+expect-place ?CLOSE 543 341 74 23
+expect-place ?BSGROUP 105 370 458 81
+expect-place ?BSRESET 195 411 68 23
+expect-place ?LOC:LEADSPACE 170 369 75 16
+expect-place ?PROMPT2 366 369 84 16
+)";
+
+// The designed places, which a window made as small as it goes comes back to.
+constexpr const char* Designed = R"(
+window "Browse KnowledgeBase Items"
+expect-place ?BROWSE:1 12 49 575 202
+expect-place ?CURRENTTAB 6 7 594 280
+expect-place ?INSERT:2 365 257 74 23
+expect-place ?HELP 522 291 74 23
+expect-place ?BSGROUP 5 320 458 81
+expect-place ?BSSEARCH 20 361 68 23
+expect-place ?LOC:LEADSPACE 170 369 75 16
+show
+)";
+
+TEST_F(BrowseResizerTest, widerAndTallerMoveTheButtonsAndStretchTheListButNeverBelowTheDesignedSize)
+{
+    expectPasses(std::string(Layouts) + "resize-window \"Browse KnowledgeBase Items\" 300 200\n" + Designed);
+    const auto result = expectPasses(std::string("resize-window \"Browse KnowledgeBase Items\" 616 100\n") + Designed);
+    EXPECT_NE(result.transcript.find("(MDI child) at -1,-1, size 616x443,"), std::string::npos) << result.transcript;
+}
+
+TEST_F(BrowseResizerTest, theDesignedSizeIsWrittenOnTheFirstRunOnly)
+{
+    expectPasses("expect-window \"Browse KnowledgeBase Items\"\n");
+    EXPECT_EQ(stored("Tolvane:OrigWidth"), "616");
+    EXPECT_EQ(stored("Tolvane:OrigHeight"), "443");
+
+    // The same size written another way reads as equal, so a later run leaves the entries as they are.
+    store("Tolvane:OrigWidth", "0616");
+    expectPasses("expect-window \"Browse KnowledgeBase Items\"\n");
+    EXPECT_EQ(stored("Tolvane:OrigWidth"), "0616");
+
+    store("Tolvane:OrigHeight", "400");
+    expectPasses("expect-window \"Browse KnowledgeBase Items\"\n");
+    EXPECT_EQ(stored("Tolvane:OrigWidth"), "616") << "both are written when either differs";
+    EXPECT_EQ(stored("Tolvane:OrigHeight"), "443");
+}
+
+TEST_F(BrowseResizerTest, aBrowseReopenedLargerIsLaidOutForItsSize)
+{
+    expectPasses(R"(
+resize-window "Browse KnowledgeBase Items" 716 493
+close-window "Browse KnowledgeBase Items"
+)");
+    EXPECT_EQ(stored("Tolvane:OrigWidth"), "616") << "the designed size, not the size it closed at";
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-place ?BROWSE:1 12 49 675 252
+expect-place ?INSERT:2 465 307 74 23
+expect-place ?BSSEARCH 120 411 68 23
+expect-place ?LOC:LEADSPACE 170 369 75 16
+show
+)");
+    EXPECT_NE(result.transcript.find("size 716x493,"), std::string::npos) << result.transcript;
+}
+
+} // namespace
