@@ -318,6 +318,8 @@ QTextBlockFormat ToBlockFormat(const RichParagraph& paragraph)
     block.setLeftMargin(toPixels(paragraph.leftIndent));
     block.setTextIndent(toPixels(paragraph.firstLineIndent));
     block.setRightMargin(toPixels(paragraph.rightIndent));
+    block.setTopMargin(toPixels(paragraph.spaceBefore));
+    block.setBottomMargin(toPixels(paragraph.spaceAfter));
     QList<QTextOption::Tab> tabs;
     for (const int stop : paragraph.tabStops) {
         tabs.append(QTextOption::Tab(toPixels(stop), QTextOption::LeftTab));
@@ -339,6 +341,8 @@ RichParagraph ParagraphOf(const QTextBlock& block)
     paragraph.leftIndent = toTwips(left);
     paragraph.firstLineIndent = toTwips(format.textIndent());
     paragraph.rightIndent = toTwips(format.rightMargin());
+    paragraph.spaceBefore = std::max(0, toTwips(format.topMargin()));
+    paragraph.spaceAfter = std::max(0, toTwips(format.bottomMargin()));
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         const int twips = toTwips(tab.position);
         if (twips > 0) {

@@ -68,6 +68,10 @@ enum class ParagraphAlignment { Left, Center, Right, Justify };
 // The six styles of the bullet-style list, in its order; the editor numbers the paragraphs of a list itself.
 enum class BulletStyle { None, Bullet, Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
 
+// The label of the paragraph numbered `number` (from 1) in a list of that style: "\u2022" for a bullet, "3.",
+// "c.", "iii." and so on; empty for no style.
+std::string ListLabel(BulletStyle style, int number);
+
 struct RichParagraph {
     ParagraphAlignment alignment = ParagraphAlignment::Left;
     // Indents and tab stops in twips (1/1440 inch); the first-line indent is relative to the left indent.
@@ -75,6 +79,9 @@ struct RichParagraph {
     int firstLineIndent = 0;
     int rightIndent = 0;
     std::vector<int> tabStops;
+    // Space above and below the paragraph, in twips.
+    int spaceBefore = 0;
+    int spaceAfter = 0;
     BulletStyle bullet = BulletStyle::None;
     // No empty runs, and no two neighbours with the same format: the reader merges them.
     std::vector<RichRun> runs;

@@ -21,7 +21,9 @@ constexpr std::size_t kMaxTabStops = 64;
 constexpr int kMaxUnicodeSkip = 16;
 constexpr int kMaxHalfPoints = 3276;
 
-enum class Destination { Body, FontTable, ColorTable, Numbering, Skip };
+// Lists and list overrides define the numbering that paragraphs name with \\ls; section levels the older
+// paragraph numbering that \\pnlvlN names.
+enum class Destination { Body, FontTable, ColorTable, Numbering, SectionNumbering, Lists, ListOverrides, Skip };
 
 struct CharState {
     int font = -1; // -1: the document's default font
@@ -37,6 +39,8 @@ struct GroupState {
     Destination destination = Destination::Body;
     CharState chars;
     RichParagraph paragraph; // formatting only; the runs are collected by the reader
+    int listOverride = 0;    // \\ls: 0 none
+    int listLevel = 0;       // \\ilvl
     int unicodeSkip = 1;
 };
 
@@ -220,6 +224,12 @@ private:
                 parent.paragraph.bullet = style;
             }
         }
+        if (closing.destination == Destination::SectionNumbering &&
+            parent.destination != Destination::SectionNumbering) {
+            if (const BulletStyle style = numberingStyle(); style != BulletStyle::None) {
+                sectionLevels_[sectionLevel_] = style;
+            }
+        }
         if (stack_.size() == 1) {
             // The document's group ended: its last paragraph keeps the formatting it had inside.
             endParagraph(closing, false);
@@ -351,13 +361,20 @@ private:
         if (s.destination == Destination::Skip) {
             return;
         }
-        if (groupStart && word == "pn") {
-            if (s.destination != Destination::Numbering) {
-                s.destination = Destination::Numbering;
+        if (groupStart && (word == "pn" || word == "pnseclvl")) {
+            const Destination numbering = word == "pn" ? Destination::Numbering : Destination::SectionNumbering;
+            if (s.destination != numbering) {
+                s.destination = numbering;
                 numberingBullet_ = false;
                 numberingBody_ = false;
+                numberingLevel_ = 0;
                 numberingType_ = BulletStyle::None;
+                sectionLevel_ = std::clamp(parameter, 0, 9);
             }
+            return;
+        }
+        if (groupStart && (word == "listtable" || word == "listoverridetable")) {
+            s.destination = word == "listtable" ? Destination::Lists : Destination::ListOverrides;
             return;
         }
         if (starred || (groupStart && isSkippedDestination(word))) {
@@ -373,7 +390,14 @@ private:
             colorTableWord(word, parameter);
             return;
         case Destination::Numbering:
-            numberingWord(word);
+        case Destination::SectionNumbering:
+            numberingWord(word, parameter);
+            return;
+        case Destination::Lists:
+            listWord(word, parameter, groupStart);
+            return;
+        case Destination::ListOverrides:
+            listOverrideWord(word, parameter, groupStart);
             return;
         case Destination::Skip:
             return;
@@ -422,6 +446,8 @@ private:
             chars = CharState{};
         } else if (word == "pard") {
             paragraph = RichParagraph{};
+            s.listOverride = 0;
+            s.listLevel = 0;
         } else if (word == "ql") {
             paragraph.alignment = ParagraphAlignment::Left;
         } else if (word == "qc") {
@@ -440,10 +466,14 @@ private:
             if (paragraph.tabStops.size() < kMaxTabStops) {
                 paragraph.tabStops.push_back(parameter);
             }
+        } else if (word == "sb") {
+            paragraph.spaceBefore = std::max(parameter, 0);
+        } else if (word == "sa") {
+            paragraph.spaceAfter = std::max(parameter, 0);
         } else if (word == "ls") {
-            if (parameter > 0 && paragraph.bullet == BulletStyle::None) {
-                paragraph.bullet = BulletStyle::Bullet;
-            }
+            s.listOverride = std::max(parameter, 0);
+        } else if (word == "ilvl") {
+            s.listLevel = std::clamp(parameter, 0, 8);
         } else if (word == "uc") {
             s.unicodeSkip = std::clamp(parameter, 0, kMaxUnicodeSkip);
         } else if (word == "u") {
@@ -500,9 +530,82 @@ private:
         colorComponentSeen_ = true;
     }
 
-    void numberingWord(std::string_view word)
+    // Word processors number lists by list-level number formats: 0 decimal, 1 and 2 upper and lower Roman,
+    // 3 and 4 upper and lower letters, 23 a bullet, 255 no label; the many other counting styles count in digits.
+    static BulletStyle levelStyle(int format)
     {
-        if (word == "pnlvlblt") {
+        switch (format) {
+        case 1:
+            return BulletStyle::UpperRoman;
+        case 2:
+            return BulletStyle::LowerRoman;
+        case 3:
+            return BulletStyle::UpperLetter;
+        case 4:
+            return BulletStyle::LowerLetter;
+        case 23:
+            return BulletStyle::Bullet;
+        case 255:
+            return BulletStyle::None;
+        default:
+            return BulletStyle::Arabic;
+        }
+    }
+
+    void listWord(std::string_view word, int parameter, bool groupStart)
+    {
+        if (groupStart && word == "list") {
+            listDraft_.clear();
+            listDraftId_.reset();
+        } else if (groupStart && word == "listlevel") {
+            if (listDraft_.size() < 9) {
+                listDraft_.push_back(BulletStyle::Arabic);
+            }
+        } else if (word == "levelnfc" || word == "levelnfcn") {
+            if (!listDraft_.empty()) {
+                listDraft_.back() = levelStyle(parameter);
+            }
+        } else if (word == "listid") {
+            listDraftId_ = parameter;
+        } else {
+            return;
+        }
+        if (listDraftId_) {
+            lists_[*listDraftId_] = listDraft_;
+        }
+    }
+
+    void listOverrideWord(std::string_view word, int parameter, bool groupStart)
+    {
+        if (groupStart && word == "listoverride") {
+            overrideListId_ = 0;
+        } else if (word == "listid") {
+            overrideListId_ = parameter;
+        } else if (word == "ls") {
+            overrides_[parameter] = overrideListId_;
+        }
+    }
+
+    // The style a \\ls paragraph shows: its list's level, or a bullet when the document defines no such list.
+    BulletStyle listStyle(int override, int level) const
+    {
+        const auto found = overrides_.find(override);
+        if (found == overrides_.end()) {
+            return BulletStyle::Bullet;
+        }
+        const auto list = lists_.find(found->second);
+        if (list == lists_.end() || list->second.empty()) {
+            return BulletStyle::Bullet;
+        }
+        const std::vector<BulletStyle>& levels = list->second;
+        return levels[std::min(static_cast<std::size_t>(level), levels.size() - 1)];
+    }
+
+    void numberingWord(std::string_view word, int parameter)
+    {
+        if (word == "pnlvl") {
+            numberingLevel_ = std::clamp(parameter, 0, 9);
+        } else if (word == "pnlvlblt") {
             numberingBullet_ = true;
         } else if (word == "pnlvlbody") {
             numberingBody_ = true;
@@ -526,6 +629,11 @@ private:
         }
         if (numberingType_ != BulletStyle::None) {
             return numberingType_;
+        }
+        if (numberingLevel_ > 0) {
+            // A paragraph of an outline names its section's level and takes that level's style.
+            const auto found = sectionLevels_.find(numberingLevel_);
+            return found != sectionLevels_.end() ? found->second : BulletStyle::Arabic;
         }
         return numberingBody_ ? BulletStyle::Arabic : BulletStyle::None;
     }
@@ -554,6 +662,9 @@ private:
             }
             return;
         case Destination::Numbering:
+        case Destination::SectionNumbering:
+        case Destination::Lists:
+        case Destination::ListOverrides:
         case Destination::Skip:
             return;
         }
@@ -700,6 +811,9 @@ private:
             return;
         }
         RichParagraph paragraph = formatting.paragraph;
+        if (formatting.listOverride > 0) {
+            paragraph.bullet = listStyle(formatting.listOverride, formatting.listLevel);
+        }
         paragraph.runs = std::move(runs_);
         runs_.clear();
         document_.paragraphs.push_back(std::move(paragraph));
@@ -727,7 +841,16 @@ private:
 
     bool numberingBullet_ = false;
     bool numberingBody_ = false;
+    int numberingLevel_ = 0;
     BulletStyle numberingType_ = BulletStyle::None;
+    int sectionLevel_ = 0;
+    std::map<int, BulletStyle> sectionLevels_;
+
+    std::vector<BulletStyle> listDraft_;
+    std::optional<int> listDraftId_;
+    std::map<int, std::vector<BulletStyle>> lists_; // by \\listid: the style of each level
+    int overrideListId_ = 0;
+    std::map<int, int> overrides_; // \\ls number to \\listid
 
     CodePageDecoder decoder_;
     std::string pendingBytes_;

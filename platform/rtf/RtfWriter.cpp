@@ -67,51 +67,9 @@ void appendText(std::string& out, std::string_view text, bool inFontTable)
     }
 }
 
-std::string romanNumber(int value, bool upper)
-{
-    static constexpr std::pair<int, std::string_view> kParts[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
-    };
-    std::string out;
-    for (const auto& [amount, letters] : kParts) {
-        while (value >= amount) {
-            out += letters;
-            value -= amount;
-        }
-    }
-    if (upper) {
-        std::transform(out.begin(), out.end(), out.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
-    }
-    return out;
-}
-
-// a..z, then aa..zz and so on, as word processors count lettered lists.
-std::string letterNumber(int value, bool upper)
-{
-    const int repeat = (value - 1) / 26 + 1;
-    return std::string(static_cast<std::size_t>(repeat), static_cast<char>((upper ? 'A' : 'a') + (value - 1) % 26));
-}
-
 std::string bulletLabel(BulletStyle style, int number)
 {
-    switch (style) {
-    case BulletStyle::Bullet:
-        return "\\u8226?";
-    case BulletStyle::Arabic:
-        return std::to_string(number) + ".";
-    case BulletStyle::LowerLetter:
-        return letterNumber(number, false) + ".";
-    case BulletStyle::UpperLetter:
-        return letterNumber(number, true) + ".";
-    case BulletStyle::LowerRoman:
-        return romanNumber(number, false) + ".";
-    case BulletStyle::UpperRoman:
-        return romanNumber(number, true) + ".";
-    case BulletStyle::None:
-        break;
-    }
-    return {};
+    return style == BulletStyle::Bullet ? std::string("\\u8226?") : ListLabel(style, number);
 }
 
 std::string_view numberingWord(BulletStyle style)
@@ -239,6 +197,12 @@ private:
         }
         for (const int tab : paragraph.tabStops) {
             word("\\tx", tab);
+        }
+        if (paragraph.spaceBefore != 0) {
+            word("\\sb", paragraph.spaceBefore);
+        }
+        if (paragraph.spaceAfter != 0) {
+            word("\\sa", paragraph.spaceAfter);
         }
         if (paragraph.bullet != BulletStyle::None) {
             out_ += "{\\pntext ";

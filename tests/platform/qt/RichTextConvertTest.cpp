@@ -12,7 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -240,3 +242,38 @@ TEST(RichTextConvertTest, positions_countCodePoints)
 }
 
 } // namespace
+
+namespace {
+
+std::string rtfSample(const std::string& name)
+{
+    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(RichTextConvertTest, wordProcessorLists_showAndStoreAsRead)
+{
+    for (const char* file : {"listtable.rtf", "pngroups.rtf"}) {
+        SCOPED_TRACE(file);
+        const rt::RichDocument read = rt::ReadRtf(rtfSample(file));
+        QTextDocument shown;
+        rt::qt::ToTextDocument(read, shown);
+        // What the editor shows: the numbered paragraphs are numbered lists, the spacing is the blocks' margins.
+        int numbered = 0;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            if (block.textList() != nullptr && block.textList()->format().style() == QTextListFormat::ListDecimal) {
+                ++numbered;
+            }
+        }
+        EXPECT_EQ(numbered, 2);
+        EXPECT_GT(shown.begin().blockFormat().bottomMargin(), 0);
+        const rt::RichDocument stored = rt::qt::FromTextDocument(shown);
+        EXPECT_EQ(stored, read);
+        EXPECT_EQ(rt::ReadRtf(rt::WriteRtf(stored)), read);
+    }
+}

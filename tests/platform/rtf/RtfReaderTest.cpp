@@ -1,11 +1,15 @@
 // Reading item bodies: RTF from other programs, code pages, malformed input and plain text.
 #include "platform/rtf/RtfReader.h"
 
+#include "platform/rtf/RtfWriter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -232,3 +236,120 @@ TEST(RtfReader, bodyThatIsNotRtf_isReadAsPlainTextLines)
 }
 
 } // namespace
+
+namespace {
+
+struct ParagraphRow {
+    std::string text;
+    BulletStyle bullet;
+    ParagraphAlignment alignment;
+    int leftIndent;
+    int spaceBefore;
+    int spaceAfter;
+};
+
+struct ListDocumentRow {
+    const char* file;
+    std::vector<ParagraphRow> paragraphs;
+};
+
+const ListDocumentRow kListDocuments[] = {
+    {"listtable.rtf",
+     {
+         {"Heading in Arial", BulletStyle::None, ParagraphAlignment::Center, 0, 240, 120},
+         {"Plain words then bold, italic, underlined, red, highlighted and monospace after it.", BulletStyle::None,
+          ParagraphAlignment::Justify, 0, 0, 120},
+         {"First numbered", BulletStyle::Arabic, ParagraphAlignment::Left, 720, 0, 0},
+         {"Lettered below it", BulletStyle::LowerLetter, ParagraphAlignment::Left, 1440, 0, 0},
+         {"Second numbered", BulletStyle::Arabic, ParagraphAlignment::Left, 720, 0, 0},
+         {"Bulleted entry", BulletStyle::Bullet, ParagraphAlignment::Left, 720, 0, 0},
+         {"Caf\xC3\xA9 na\xC3\xAFve\t\xCE\xB1\xCE\xB2\xCE\xB3 \xE4\xB8\xAD\xE6\x96\x87 mixed scripts",
+          BulletStyle::None, ParagraphAlignment::Left, 0, 0, 0},
+     }},
+    {"pngroups.rtf",
+     {
+         {"Intro paragraph with space after.", BulletStyle::None, ParagraphAlignment::Left, 0, 0, 200},
+         {"Decimal one", BulletStyle::Arabic, ParagraphAlignment::Left, 720, 0, 200},
+         {"Decimal two", BulletStyle::Arabic, ParagraphAlignment::Left, 720, 0, 200},
+         {"Bullet by group", BulletStyle::Bullet, ParagraphAlignment::Left, 720, 0, 200},
+         {"Outline Roman", BulletStyle::UpperRoman, ParagraphAlignment::Left, 720, 0, 200},
+         {"Lower letter", BulletStyle::LowerLetter, ParagraphAlignment::Left, 720, 0, 0},
+         {"Blue on green \xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE Greek", BulletStyle::None, ParagraphAlignment::Left, 0, 0,
+          200},
+     }},
+};
+
+std::string paragraphText(const rt::RichParagraph& paragraph)
+{
+    std::string text;
+    for (const rt::RichRun& run : paragraph.runs) {
+        text += run.text;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(RtfReader, listsAndParagraphNumbering_keepTheirStyle_spacingAndLook_throughWritingAndReadingAgain)
+{
+    for (const ListDocumentRow& row : kListDocuments) {
+        SCOPED_TRACE(row.file);
+        const rt::RichDocument read = ReadRtf(dataFile(row.file));
+        ASSERT_EQ(read.paragraphs.size(), row.paragraphs.size());
+        for (std::size_t i = 0; i < row.paragraphs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const rt::RichParagraph& paragraph = read.paragraphs[i];
+            const ParagraphRow& expected = row.paragraphs[i];
+            EXPECT_EQ(paragraphText(paragraph), expected.text);
+            EXPECT_EQ(paragraph.bullet, expected.bullet);
+            EXPECT_EQ(paragraph.alignment, expected.alignment);
+            EXPECT_EQ(paragraph.leftIndent, expected.leftIndent);
+            EXPECT_EQ(paragraph.spaceBefore, expected.spaceBefore);
+            EXPECT_EQ(paragraph.spaceAfter, expected.spaceAfter);
+        }
+        // Stored and reopened: the writer's RTF reads back as the same document.
+        EXPECT_EQ(ReadRtf(rt::WriteRtf(read)), read);
+        EXPECT_EQ(rt::WriteRtf(ReadRtf(rt::WriteRtf(read))), rt::WriteRtf(read));
+    }
+}
+
+TEST(RtfReader, listDocuments_keepFontsAliasesColoursAndHighlights)
+{
+    const rt::RichDocument lists = ReadRtf(dataFile("listtable.rtf"));
+    const rt::RichParagraph& heading = lists.paragraphs[0];
+    ASSERT_EQ(heading.runs.size(), 1U);
+    EXPECT_EQ(heading.runs[0].format.fontName, "Arial"); // the alias is no part of the name
+    EXPECT_TRUE(heading.runs[0].format.bold);
+    EXPECT_EQ(heading.runs[0].format.sizePoints, 14);
+    const rt::RichParagraph& mixed = lists.paragraphs[1];
+    const auto run = [&](const std::string& text) {
+        const auto found = std::find_if(mixed.runs.begin(), mixed.runs.end(),
+                                        [&](const rt::RichRun& candidate) { return candidate.text == text; });
+        EXPECT_NE(found, mixed.runs.end()) << text;
+        return found == mixed.runs.end() ? rt::RichCharFormat{} : found->format;
+    };
+    EXPECT_TRUE(run("bold").bold);
+    EXPECT_TRUE(run("italic").italic);
+    EXPECT_TRUE(run("underlined").underline);
+    EXPECT_EQ(run("red").color, (RichColor{255, 0, 0}));
+    EXPECT_EQ(run("highlighted").highlight, (RichColor{255, 255, 0}));
+    EXPECT_EQ(run("monospace").fontName, "Courier New");
+    EXPECT_EQ(run("monospace").sizePoints, 14);
+    EXPECT_EQ(lists.paragraphs[6].rightIndent, 720);
+    EXPECT_EQ(lists.paragraphs[6].tabStops, std::vector<int>{1440});
+
+    const rt::RichDocument groups = ReadRtf(dataFile("pngroups.rtf"));
+    const rt::RichParagraph& coloured = groups.paragraphs.back();
+    ASSERT_GE(coloured.runs.size(), 3U);
+    EXPECT_EQ(coloured.runs[0].format.color, (RichColor{0, 0, 255}));
+    EXPECT_EQ(coloured.runs[0].format.highlight, (RichColor{0, 255, 0}));
+    EXPECT_EQ(coloured.runs[2].format.fontName, "Tahoma");
+    EXPECT_EQ(coloured.runs[2].format.charset, 161);
+}
+
+TEST(RtfReader, listParagraphWithoutItsList_isABullet)
+{
+    const rt::RichDocument document = ReadRtf(R"({\rtf1\pard\ls7 Orphan\par})");
+    ASSERT_EQ(document.paragraphs.size(), 1U);
+    EXPECT_EQ(document.paragraphs[0].bullet, BulletStyle::Bullet);
+}
