@@ -11,6 +11,7 @@
 #include "platform/classlib/ReportController.h"
 #include "platform/classlib/StepScale.h"
 #include "platform/data/View.h"
+#include "platform/report/BodyText.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportValues.h"
@@ -40,7 +41,7 @@ rt::ReportValues itemValues()
     values.texts["ZOR:KEYWORDS"] = rt::CLIP(record.KEYWORDS.view());
     values.texts["ZOR:SUBJECT"] = std::string(record.SUBJECT.view());
     values.texts["ZOR:ITEMFILENAME"] = std::string(record.ITEMFILENAME.view());
-    values.richTexts["ZOR:ITEM"] = BodyToReportText(body);
+    values.bodies["ZOR:ITEM"] = rt::ReadRtf(body);
     return values;
 }
 
@@ -172,58 +173,9 @@ void RunItemReport(const ItemReportKind& kind)
     rt::CloseWindowObject(window);
 }
 
-namespace {
-
-// A body written by the item form's editor: its paragraphs and runs keep their look on paper.
-rt::ReportText RichBodyToReportText(std::string_view body)
-{
-    rt::ReportText text;
-    for (const rt::RichParagraph& source : rt::ReadRtf(body).paragraphs) {
-        rt::ReportParagraph paragraph;
-        paragraph.alignment = static_cast<rt::ReportAlignment>(source.alignment);
-        for (const rt::RichRun& run : source.runs) {
-            rt::ReportFont font;
-            font.name = run.format.fontName;
-            font.points = run.format.sizePoints;
-            font.bold = run.format.bold;
-            font.italic = run.format.italic;
-            font.underline = run.format.underline;
-            if (run.format.color) {
-                font.colour = (std::uint32_t{run.format.color->red} << 16) |
-                              (std::uint32_t{run.format.color->green} << 8) | run.format.color->blue;
-            }
-            paragraph.runs.push_back({run.text, font});
-        }
-        text.paragraphs.push_back(std::move(paragraph));
-    }
-    return text;
-}
-
-} // namespace
-
 rt::ReportText BodyToReportText(std::string_view body)
 {
-    if (body.starts_with("{\\rtf")) {
-        return RichBodyToReportText(body);
-    }
-    rt::ReportText text;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        const std::size_t end = body.find_first_of("\r\n", start);
-        const std::string_view line = body.substr(start, end == std::string_view::npos ? body.npos : end - start);
-        rt::ReportParagraph paragraph;
-        paragraph.runs.push_back({std::string(line), rt::ReportFont{}});
-        text.paragraphs.push_back(std::move(paragraph));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        // "\r\n" ends one line, not two.
-        start = end + (body.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    if (body.empty()) {
-        text.paragraphs.clear();
-    }
-    return text;
+    return rt::ReportTextOf(rt::ReadRtf(body));
 }
 
 void HandOverReport(rt::PageModel pages)

@@ -30,7 +30,8 @@ struct ItemReportKind {
 // Runs the report on the calling thread and stores the response in ResponseFromCallee.
 void RunItemReport(const ItemReportKind& kind);
 
-// The item body as the report's text box prints it: one paragraph per line.
+// The item body as the report prints it without the desktop's typesetter: a plain body has one paragraph
+// per line.
 rt::ReportText BodyToReportText(std::string_view body);
 
 // Finished reports wait here for the window that shows and prints them. Any thread may call these.

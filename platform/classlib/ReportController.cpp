@@ -3,9 +3,11 @@
 
 #include "PrintPreview.h"
 #include "RecordProcessor.h"
+#include "platform/runtime/Backend.h"
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/Process.h"
 
 namespace cl {
 
@@ -47,7 +49,13 @@ void ReportController::takeSlice()
             CloseWithResponse(Response::Cancelled);
             return;
         }
-        m_engine.emplace(*m_definition);
+        rt::Backend* backend = rt::CurrentBackend();
+        m_typesetter = backend != nullptr ? backend->typesetter() : nullptr;
+        if (m_typesetter) {
+            m_engine.emplace(*m_definition, *m_typesetter);
+        } else {
+            m_engine.emplace(*m_definition);
+        }
         PROCESSOR->REPORT = &*m_engine;
         m_state = State::Reading;
     }

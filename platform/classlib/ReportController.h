@@ -7,6 +7,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportEngine.h"
 
+#include <memory>
 #include <optional>
 
 namespace cl {
@@ -45,6 +46,7 @@ private:
     void finish();
 
     const rt::ReportDefinition* m_definition = nullptr;
+    std::shared_ptr<const rt::Typesetter> m_typesetter; // outlives m_engine, which uses it
     std::optional<rt::ReportEngine> m_engine;
     std::optional<rt::PageModel> m_printed;
     State m_state = State::Waiting;

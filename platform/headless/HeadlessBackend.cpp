@@ -443,6 +443,18 @@ void HeadlessBackend::answerPreview(std::string pdfPath)
     m_previewAnswers.push_back(std::move(pdfPath));
 }
 
+void HeadlessBackend::setTypesetter(std::shared_ptr<const Typesetter> typesetter)
+{
+    std::lock_guard lock(m_mutex);
+    m_typesetter = std::move(typesetter);
+}
+
+std::shared_ptr<const Typesetter> HeadlessBackend::typesetter()
+{
+    std::lock_guard lock(m_mutex);
+    return m_typesetter;
+}
+
 void HeadlessBackend::setPdfWriter(PdfWriter writer)
 {
     std::lock_guard lock(m_mutex);

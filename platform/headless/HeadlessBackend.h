@@ -91,6 +91,9 @@ public:
     // Without one, a preview answered with a path reports the pages as printed and writes no file.
     using PdfWriter = std::function<bool(const PageModel& pages, const std::string& path)>;
     void setPdfWriter(PdfWriter writer);
+    // What sets report bodies; without one reports use fixed metrics.
+    void setTypesetter(std::shared_ptr<const Typesetter> typesetter);
+    std::shared_ptr<const Typesetter> typesetter() override;
     // Every preview shown, in order.
     std::vector<PreviewRequest> previews() const;
     // Answers given but not used yet, as text ("message "Delete?" -> Yes"), oldest first.
@@ -156,6 +159,7 @@ private:
     std::deque<std::string> m_fileAnswers;
     std::deque<std::string> m_previewAnswers;
     PdfWriter m_pdfWriter;
+    std::shared_ptr<const Typesetter> m_typesetter;
     std::vector<PreviewRequest> m_previews;
     std::vector<DialogRecord> m_dialogs;
     std::vector<std::string> m_failures;

@@ -1,6 +1,8 @@
 // The report painter: page items in thousandths of an inch to device pixels.
 #include "PagePainter.h"
 
+#include "QtTypesetter.h"
+
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
@@ -20,14 +22,13 @@ constexpr double Thousandths = 1000.0;
 constexpr double A4Width = 8.268;
 constexpr double A4Height = 11.693;
 
-QFont pageFont(const ReportFont& font, double dotsPerInch)
+// The typesetter's font, sized for the page's resolution on a device of another: a point on the page is
+// dotsPerInch / 72 dots, wherever the painter draws it.
+QFont pageFont(const ReportFont& font, double dotsPerInch, const QPaintDevice* device)
 {
-    QFont qfont(QString::fromStdString(font.name));
-    // Pixel sizes from points keep text the size the layout measured, whatever the device's resolution.
-    qfont.setPixelSize(std::max(1, static_cast<int>(font.points * dotsPerInch / 72.0 + 0.5)));
-    qfont.setBold(font.bold);
-    qfont.setItalic(font.italic);
-    qfont.setUnderline(font.underline);
+    QFont qfont = ReportQFont(font);
+    const int deviceDpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
+    qfont.setPointSizeF(std::max(0.01, font.points * dotsPerInch / deviceDpi));
     return qfont;
 }
 
@@ -63,7 +64,10 @@ void PaintPage(QPainter& painter, const ReportPage& page, double dotsPerInch)
         if (item.text.empty()) {
             continue;
         }
-        painter.setFont(pageFont(item.font, dotsPerInch));
+        if (item.font.highlight) {
+            painter.fillRect(toDevice(item.rect), QColor::fromRgb(*item.font.highlight & 0xFFFFFFu));
+        }
+        painter.setFont(pageFont(item.font, dotsPerInch, painter.device()));
         const QRgb rgb = item.font.colour & 0xFFFFFFu;
         painter.setPen(QColor::fromRgb(rgb));
         // The layout already broke the lines; a text never wraps or clips again here.

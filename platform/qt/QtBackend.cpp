@@ -5,6 +5,7 @@
 #include "BackendShared.h"
 #include "GuiThread.h"
 #include "PreviewWindow.h"
+#include "QtTypesetter.h"
 #include "WindowView.h"
 #include "platform/runtime/RuntimeThread.h"
 
@@ -169,6 +170,12 @@ RichResult QtBackend::richTextCommand(WindowId window, int control, const RichCo
                            [gui = m_gui.get(), window, control, command](std::function<void(RichResult)> answer) {
                                answer(gui->richTextCommand(window, control, command));
                            });
+}
+
+std::shared_ptr<const Typesetter> QtBackend::typesetter()
+{
+    static const auto shared = std::make_shared<const qt::QtTypesetter>();
+    return shared;
 }
 
 std::vector<std::string> QtBackend::fontFamilies()

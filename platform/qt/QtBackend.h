@@ -44,6 +44,8 @@ public:
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
     RichResult richTextCommand(WindowId window, int control, const RichCommand& command) override;
+    // Qt's text layout, as the rich-text boxes show their text.
+    std::shared_ptr<const Typesetter> typesetter() override;
     // The desktop's font families, sorted as the runtime sorts texts, each once.
     std::vector<std::string> fontFamilies() override;
     void setProgramIcon(const std::string& icon) override;

@@ -1,6 +1,7 @@
 // Pagination of report bands into a page model.
 #include "ReportEngine.h"
 
+#include "BodyText.h"
 #include "TextLayout.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ ReportEngine::ReportEngine(ReportDefinition definition) : ReportEngine(std::move
 
 ReportEngine::ReportEngine(ReportDefinition definition, const TextMeasure& measure)
     : definition_(std::move(definition)), measure_(measure)
+{
+}
+
+ReportEngine::ReportEngine(ReportDefinition definition, const Typesetter& typesetter)
+    : definition_(std::move(definition)), measure_(typesetter), typesetter_(&typesetter)
 {
 }
 
@@ -97,7 +103,14 @@ ReportEngine::LaidBand ReportEngine::layOut(const ReportBand& band, const Report
     std::vector<GrowingBox> boxes;
     for (const BandItem& item : band.items) {
         if (const auto* box = std::get_if<ReportTextBox>(&item)) {
-            GrowingBox grown{box, layoutText(values.richText(box->field), box->rect.width, definition_.font, measure_)};
+            GrowingBox grown{box, {}};
+            if (const RichDocument* body = values.body(box->field)) {
+                grown.lines = typesetter_ != nullptr
+                                  ? typesetter_->setBody(*body, box->rect.width)
+                                  : layoutText(ReportTextOf(*body), box->rect.width, definition_.font, measure_);
+            } else {
+                grown.lines = layoutText(values.richText(box->field), box->rect.width, definition_.font, measure_);
+            }
             int textHeight = 0;
             for (const TextLine& line : grown.lines) {
                 textHeight += line.height;

@@ -6,6 +6,7 @@
 #include "ReportDefinition.h"
 #include "ReportValues.h"
 #include "TextMeasure.h"
+#include "Typesetter.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ public:
     // `measure` must outlive the engine; without one the engine uses SimpleTextMeasure.
     explicit ReportEngine(ReportDefinition definition);
     ReportEngine(ReportDefinition definition, const TextMeasure& measure);
+    // Bodies are set by `typesetter`, which also measures every other text; it must outlive the engine.
+    ReportEngine(ReportDefinition definition, const Typesetter& typesetter);
 
     // Prints the band of that number below what is already on the page, starting a new page when it does
     // not fit. A band in the break group first closes the previous value's group (its footer) and opens
@@ -54,6 +57,7 @@ private:
 
     ReportDefinition definition_;
     const TextMeasure& measure_;
+    const Typesetter* typesetter_ = nullptr;
     PageModel model_;
     bool pageOpen_ = false;
     int cursor_ = 0;

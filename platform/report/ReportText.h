@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct ReportFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::uint32_t colour = 0; // 0xRRGGBB
+    std::uint32_t colour = 0;               // 0xRRGGBB
+    std::optional<std::uint32_t> highlight; // 0xRRGGBB behind the text; nothing: none
 
     bool operator==(const ReportFont&) const = default;
 };

@@ -13,6 +13,7 @@
 namespace rt {
 
 struct PageModel;
+class Typesetter;
 struct WindowSnapshot;
 
 namespace ICON {
@@ -110,6 +111,9 @@ public:
         (void)command;
         return {};
     }
+    // Sets report bodies with the desktop's fonts, as its rich-text boxes show them; none: reports use fixed
+    // metrics. Any thread may use it.
+    virtual std::shared_ptr<const Typesetter> typesetter() { return nullptr; }
     // The font families the desktop offers, sorted.
     virtual std::vector<std::string> fontFamilies() { return {}; }
     virtual void setProgramIcon(const std::string& icon) = 0;

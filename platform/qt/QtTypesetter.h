@@ -1,0 +1,27 @@
+// Report bodies set by Qt's own text layout from the document the rich-text box shows, and report texts
+// measured with the desktop's fonts.
+#pragma once
+
+#include "platform/report/Typesetter.h"
+
+#include <QFont>
+
+namespace rt::qt {
+
+// Needs a QGuiApplication; any thread may use it (Qt's text layout is reentrant).
+class QtTypesetter final : public Typesetter {
+public:
+    int textWidth(std::string_view text, const ReportFont& font) const override;
+    int lineHeight(const ReportFont& font) const override;
+    // Laid out by QTextDocument with unhinted metrics at the box's width: alignment and justification,
+    // indents, tab stops, paragraph spacing, lists and font fallback for scripts the face lacks are Qt's,
+    // as in the editor. Each word becomes an item at the place Qt gave it; a list paragraph's first line
+    // carries its label left of the text.
+    std::vector<TextLine> setBody(const RichDocument& body, int width) const override;
+};
+
+// The font a report text is measured and drawn with, at its point size and without hinting, so that its
+// width scales with the resolution.
+QFont ReportQFont(const ReportFont& font);
+
+} // namespace rt::qt
