@@ -4,6 +4,11 @@
 #include "Procedures.h"
 #include "ProgramModule.h"
 #include "WindowResources.h"
+#include "platform/headless/ScenarioRunner.h"
+#include "platform/qt/PagePainter.h"
+#include "platform/qt/QtTypesetter.h"
+
+#include <memory>
 
 namespace rt {
 
@@ -12,6 +17,9 @@ std::function<void()> ScenarioProgram()
     app::AddWindowResources();
     app::RegisterProgramModule();
     app::RegisterProcedureModules();
+    // Previews answered with a file print to it as the desktop would, with the desktop's fonts.
+    qt::EnsureOffscreenApplication();
+    UsePaperInScenarioMain(qt::WritePdf, std::make_shared<qt::QtTypesetter>());
     return app::ProgramMain;
 }
 

@@ -21,6 +21,12 @@ constexpr int MaxCloseAttempts = 50;
 HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOptions options)
     : m_simulator(m_backend, options), m_options(options)
 {
+    if (options.pdfWriter) {
+        m_backend.setPdfWriter(options.pdfWriter);
+    }
+    if (options.typesetter) {
+        m_backend.setTypesetter(options.typesetter);
+    }
     m_process = std::thread([this, programMain = std::move(programMain)] {
         RunProcess(m_backend, programMain);
         m_ended = true;

@@ -421,7 +421,23 @@ void InputSimulator::key(std::string_view name)
     if (!code) {
         throw ScenarioFailure("there is no key " + quoted(name));
     }
-    send(*window(), KeyInput{*code});
+    // A rich-text box takes Enter itself and starts a new paragraph, as it does on the desktop; the window's
+    // default button only gets the keys the box leaves.
+    const auto owner = window();
+    if (*code == KEY::Enter) {
+        const auto focused =
+            std::find_if(owner->controls.begin(), owner->controls.end(), [&](const ControlSnapshot& control) {
+                return control.number == owner->focus && control.richText;
+            });
+        if (focused != owner->controls.end() && !focused->disabled && !focused->readOnly) {
+            if (!m_backend.typeRichText(owner->id, focused->number, "\n")) {
+                throw ScenarioFailure("the rich-text box takes no typed text");
+            }
+            waitUntilIdle("the key " + std::string(name));
+            return;
+        }
+    }
+    send(*owner, KeyInput{*code});
     waitUntilIdle("the key " + std::string(name));
 }
 

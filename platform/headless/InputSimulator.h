@@ -26,6 +26,10 @@ public:
 struct SimulatorOptions {
     // How long the program may take to settle after an action before the simulator gives up.
     std::chrono::milliseconds idleTimeout{10000};
+    // What the program's backend prints previews and sets report bodies with; none: previews answered
+    // with a file write nothing, and reports use fixed metrics.
+    HeadlessBackend::PdfWriter pdfWriter;
+    std::shared_ptr<const Typesetter> typesetter;
 };
 
 // Every action addresses the chosen window (see useWindow), or else the window in front, and returns once

@@ -280,6 +280,22 @@ void Session::expectMessage(const std::string& text)
 
 } // namespace
 
+namespace {
+
+SimulatorOptions& mainOptions()
+{
+    static SimulatorOptions options;
+    return options;
+}
+
+} // namespace
+
+void UsePaperInScenarioMain(HeadlessBackend::PdfWriter pdfWriter, std::shared_ptr<const Typesetter> typesetter)
+{
+    mainOptions().pdfWriter = std::move(pdfWriter);
+    mainOptions().typesetter = std::move(typesetter);
+}
+
 ScenarioRunner::ScenarioRunner(std::function<void()> programMain, SimulatorOptions options)
     : m_programMain(std::move(programMain)), m_options(options)
 {
@@ -361,7 +377,7 @@ int RunScenarioMain(int argc, const char* const* argv, std::function<void()> pro
         std::fprintf(stderr, "usage: %s SCRIPT\n", argc > 0 ? argv[0] : "varida-scenario");
         return 2;
     }
-    ScenarioRunner runner(std::move(programMain));
+    ScenarioRunner runner(std::move(programMain), mainOptions());
     const ScenarioResult result = runner.runFile(argv[1]);
     std::fputs(result.transcript.c_str(), stdout);
     std::fflush(stdout);

@@ -39,4 +39,8 @@ private:
 // wrong command line.
 int RunScenarioMain(int argc, const char* const* argv, std::function<void()> programMain);
 
+// For the scenario executable of a program that can print: RunScenarioMain's runs print previews to PDF
+// files and set report bodies with these.
+void UsePaperInScenarioMain(HeadlessBackend::PdfWriter pdfWriter, std::shared_ptr<const Typesetter> typesetter);
+
 } // namespace rt

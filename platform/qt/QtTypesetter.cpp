@@ -5,7 +5,9 @@
 #include "platform/report/BodyText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -150,6 +152,18 @@ QFont ReportQFont(const ReportFont& font)
     qfont.setUnderline(font.underline);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
+}
+
+void EnsureOffscreenApplication()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "varida";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
 }
 
 int QtTypesetter::textWidth(std::string_view text, const ReportFont& font) const

@@ -20,6 +20,10 @@ public:
     std::vector<TextLine> setBody(const RichDocument& body, int width) const override;
 };
 
+// For a program without a display that prints: makes a QGuiApplication on the offscreen platform on the
+// calling thread, once, when there is no Qt application yet.
+void EnsureOffscreenApplication();
+
 // The font a report text is measured and drawn with, at its point size and without hinting, so that its
 // width scales with the resolution.
 QFont ReportQFont(const ReportFont& font);

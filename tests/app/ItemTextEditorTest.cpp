@@ -168,4 +168,20 @@ expect-text ?ZOR:ITEM "Something else"
     EXPECT_EQ(rt::ReadableText(storedBody(1)), "Hello") << "the form was cancelled, not saved";
 }
 
+TEST_F(ItemTextEditorTest, enterInTheBody_startsAParagraph_whileEnterInAnEntryAcceptsTheForm)
+{
+    seed({{"alpha", "A", "", "Hello"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+select ?ZOR:ITEM 5 5
+key Enter
+type ?ZOR:ITEM "World"
+expect-text ?ZOR:ITEM "Hello|World"
+expect-window "Record Will Be Changed"
+click ?ZOR:KEYWORDS
+key Enter
+expect-no-window "Record Will Be Changed"
+)");
+    EXPECT_EQ(rt::ReadableText(storedBody(1)), "Hello\nWorld");
+}
+
 } // namespace
