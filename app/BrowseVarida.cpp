@@ -20,6 +20,9 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/WindowFunctions.h"
 
+#include <optional>
+#include <string>
+
 namespace app {
 
 namespace {
@@ -77,10 +80,41 @@ public:
         if (const int result = cl::RecordBrowser::FilterRecord(); result != 0) {
             return result;
         }
-        const SearchSettings search{m_locals.SearchString.view(), m_locals.LeadSpace != 0, m_locals.AddSpace != 0,
-                                    m_locals.SearchMemos != 0};
         // "Search Items" looks for what a user reads in the body, not at its markup.
-        return FilterItem(search, ItemRecordBuffer(), Varida().field(ZOR::ITEMTEXT).bytes());
+        return FilterItem(settings(), ItemRecordBuffer(), Varida().field(ZOR::ITEMTEXT).bytes());
+    }
+
+    // The view passes over the items the search refuses on their stored texts, without loading them; the
+    // filter above still decides on every item it loads.
+    rt::RowTest RowTest()
+    {
+        return {[this](const rt::StoredRow& row) {
+                    const SearchSettings search = settings();
+                    if (!m_matcher || !m_matcher->preparedFor(search)) {
+                        m_matcher.emplace(search);
+                    }
+                    if (m_matcher->acceptsEverything()) {
+                        return true;
+                    }
+                    return m_matcher->matches(row.text(ZOR::KEYWORDS), row.text(ZOR::SUBJECT),
+                                              row.text(ZOR::ITEMFILENAME),
+                                              m_matcher->readsBody() ? row.text(ZOR::ITEMTEXT) : std::string_view());
+                },
+                [this] {
+                    std::string stamp(m_locals.SearchString.view());
+                    stamp += static_cast<char>('0' + (m_locals.LeadSpace != 0) + 2 * (m_locals.AddSpace != 0) +
+                                               4 * (m_locals.SearchMemos != 0));
+                    return stamp;
+                }};
+    }
+
+    void Destroy() override
+    {
+        if (VIEW != nullptr) {
+            VIEW->setRowTest({});
+        }
+        cl::RecordBrowser::Destroy();
+        m_matcher.reset();
     }
 
     void FillRow() override
@@ -103,7 +137,14 @@ public:
     rt::Queue* Q = nullptr;
 
 private:
+    SearchSettings settings() const
+    {
+        return {m_locals.SearchString.view(), m_locals.LeadSpace != 0, m_locals.AddSpace != 0,
+                m_locals.SearchMemos != 0};
+    }
+
     BrowseLocals& m_locals;
+    std::optional<ItemMatcher> m_matcher;
 };
 
 class BrowseWindow : public ProcedureController {
@@ -128,6 +169,7 @@ public:
         rt::Queue& queue = *m_locals.BrowseQueue;
         m_browse.Setup(List, queue.QueueFieldReference(BrowseField::VIEWPOSITION), browseView(), queue,
                        *data.ItemFileRelationsRef, *this);
+        browseView().setRowTest(m_browse.RowTest());
         m_browse.INSERTCONTROL = InsertButton;
         m_browse.CHANGECONTROL = ChangeButton;
         m_browse.DELETECONTROL = DeleteButton;

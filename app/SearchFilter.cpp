@@ -34,4 +34,52 @@ int FilterItem(const SearchSettings& search, const ItemRecord& record, std::span
     return rt::INSTRING(needle, haystack, 1, 1) == 0 ? 2 : 0;
 }
 
+ItemMatcher::ItemMatcher(const SearchSettings& search)
+    : m_text(search.text), m_leadSpace(search.leadSpace), m_addSpace(search.addSpace),
+      m_searchMemos(search.searchMemos), m_everything(rt::textEquals(search.text, ""))
+{
+    m_needle = rt::UPPER(search.text);
+    if (m_leadSpace) {
+        m_needle.insert(m_needle.begin(), ' ');
+    }
+    if (m_addSpace) {
+        m_needle.push_back(' ');
+    }
+    m_haystack.reserve(sizeof(ItemRecord) + ItemMemoSize);
+}
+
+bool ItemMatcher::preparedFor(const SearchSettings& search) const
+{
+    return search.text == m_text && search.leadSpace == m_leadSpace && search.addSpace == m_addSpace &&
+           search.searchMemos == m_searchMemos;
+}
+
+bool ItemMatcher::matches(std::string_view keywords, std::string_view subject, std::string_view fileName,
+                          std::string_view bodyText)
+{
+    if (m_everything) {
+        return true;
+    }
+    // The record as a read rebuilds it, its identifier zero: the same bytes FilterItem searches.
+    ItemRecord record;
+    record.ID = 0;
+    record.KEYWORDS = keywords;
+    record.SUBJECT = subject;
+    record.ITEMFILENAME = fileName;
+    std::size_t size = sizeof(ItemRecord);
+    if (m_searchMemos) {
+        // The memo text buffer holds the text up to a zero byte, cut to fit before its terminator: its
+        // length is known here, not searched for.
+        bodyText = bodyText.substr(0, bodyText.find('\0'));
+        size += rt::utf8CutLength(bodyText, ItemMemoSize - 1);
+    }
+    m_haystack.resize(size);
+    std::memcpy(m_haystack.data(), &record, sizeof(ItemRecord));
+    if (size > sizeof(ItemRecord)) {
+        std::memcpy(m_haystack.data() + sizeof(ItemRecord), bodyText.data(), size - sizeof(ItemRecord));
+    }
+    rt::utf8UpperInPlace(m_haystack);
+    return std::string_view(m_haystack).find(m_needle) != std::string_view::npos;
+}
+
 } // namespace app

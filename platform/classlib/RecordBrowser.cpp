@@ -582,15 +582,17 @@ bool RecordBrowser::readSelected()
     return m_selectedInBuffers;
 }
 
-bool RecordBrowser::locateBufferRecord(RowBytes& row, std::string& position)
+bool RecordBrowser::locateBufferRecord(RowBytes& row, std::string& position, bool& asked)
 {
     // Limited to the buffers' values on every term of the order, the view holds that one record, and
     // reading it also asks the filter whether the list shows it.
+    asked = false;
     const int field = lastTermField();
     if (field == 0 || !VIEW->limitToCurrentValue(field)) {
         return false;
     }
     const bool found = readNext(true);
+    asked = found || VIEW->reachedEnd();
     if (found) {
         row = readRow();
         position = VIEW->position();
@@ -603,17 +605,29 @@ void RecordBrowser::loadAround(const Anchor& anchor)
 {
     RowBytes center;
     std::string position;
-    bool found = anchor.inBuffers && locateBufferRecord(center, position);
+    bool asked = false;
+    bool found = anchor.inBuffers && locateBufferRecord(center, position, asked);
+    // Whether every record has been put to the filter: the record itself, and all after and before it.
+    bool everyRecordAsked = asked && !anchor.fallback.empty();
     // The record itself is gone or filtered out: the one after it, or before it at the end.
     for (const bool forward : {true, false}) {
         if (found || anchor.fallback.empty()) {
             break;
         }
-        if (VIEW->resetTo(anchor.fallback) && readNext(forward)) {
+        const bool reset = VIEW->resetTo(anchor.fallback);
+        if (reset && readNext(forward)) {
             center = readRow();
             position = VIEW->position();
             found = true;
         }
+        everyRecordAsked = everyRecordAsked && reset && VIEW->reachedEnd();
+    }
+    if (!found && everyRecordAsked) {
+        // The filter took none of them: the list is empty, without reading the whole file once more.
+        VIEW->reset();
+        setPage({});
+        m_filledPage = pageSize();
+        return;
     }
     if (!found) {
         const bool selectFirst = anchor.row == 0 || anchor.selected;

@@ -139,8 +139,9 @@ private:
 
     Anchor captureAnchor(bool force);
     bool readSelected();
-    // Finds the record in the file's buffers in the current order, through the filter.
-    bool locateBufferRecord(RowBytes& row, std::string& position);
+    // Finds the record in the file's buffers in the current order, through the filter; `asked` tells whether
+    // the filter was asked about it.
+    bool locateBufferRecord(RowBytes& row, std::string& position, bool& asked);
     void loadAround(const Anchor& anchor);
     // Moves the page by up to `count` records beyond its end; `byKey` moves the selection along.
     void scroll(bool forward, int count, bool byKey);

@@ -19,8 +19,23 @@ constexpr std::size_t firstBatchRows = 32;
 constexpr std::size_t largestBatchRows = 1024;
 // Memo bodies can make rows large; a batch stops growing at this many bytes.
 constexpr std::size_t batchBytes = 4 * 1024 * 1024;
+// With a row test, most rows may be passed over: one statement steps through this many before the view
+// notes where it stopped and reads on with the next.
+constexpr std::size_t testedRowsPerStatement = 4096;
 
 } // namespace
+
+std::string_view StoredRow::text(int field) const
+{
+    const ColumnInfo& column = declaration_.columnOf(field);
+    return statement_.textAt(static_cast<int>(&column - declaration_.columns().data()));
+}
+
+std::int64_t StoredRow::integer(int field) const
+{
+    const ColumnInfo& column = declaration_.columnOf(field);
+    return statement_.integerAt(static_cast<int>(&column - declaration_.columns().data()));
+}
 
 View::View(DataFile& file, std::vector<int> fields)
     : file_(file), fields_(std::move(fields)), batchSize_(firstBatchRows)
@@ -144,6 +159,19 @@ void View::dropBatch()
 {
     batch_.clear();
     batchSize_ = firstBatchRows;
+    batchTail_.reset();
+    batchExhausted_ = false;
+}
+
+void View::setRowTest(RowTest test)
+{
+    rowTest_ = std::move(test);
+    dropBatch();
+}
+
+bool View::rowTestChanged() const
+{
+    return rowTest_.stamp && rowTest_.stamp() != batchStamp_;
 }
 
 void View::reset()
@@ -340,8 +368,15 @@ bool View::fetch(bool forward)
                                true);
         }
     }
-    statement.bindInteger(parameter, static_cast<std::int64_t>(batchSize_));
+    const bool tested = static_cast<bool>(rowTest_.passes);
+    const std::size_t limit = tested ? testedRowsPerStatement : batchSize_;
+    statement.bindInteger(parameter, static_cast<std::int64_t>(limit));
+    batchStamp_ = rowTest_.stamp ? rowTest_.stamp() : std::string();
+    batchTail_.reset();
+    batchExhausted_ = false;
     std::size_t bytes = 0;
+    std::size_t stepped = 0;
+    const StoredRow stored(statement, declaration);
     for (;;) {
         const SqlStatement::Step step = statement.step();
         if (step == SqlStatement::Step::Failed) {
@@ -349,11 +384,33 @@ bool View::fetch(bool forward)
             return file_.failed(statement.resultCode(), "cannot read");
         }
         if (step == SqlStatement::Step::Done) {
+            batchExhausted_ = stepped < limit;
             break;
+        }
+        ++stepped;
+        if (tested && !rowTest_.passes(stored)) {
+            if (stepped == limit) {
+                // The statement stops here: the next one reads on from this row, not from the last one kept.
+                std::vector<FieldValue> values;
+                for (const viewposition::Term& term : terms_) {
+                    const ColumnInfo& column = declaration.columnOf(term.field);
+                    const int index = static_cast<int>(&column - declaration.columns().data());
+                    if (column.kind == ColumnKind::Integer) {
+                        values.emplace_back(statement.integerAt(index));
+                    } else if (column.kind == ColumnKind::Memo) {
+                        const auto bytesAt = statement.bytesAt(index);
+                        values.emplace_back(std::string(reinterpret_cast<const char*>(bytesAt.data()), bytesAt.size()));
+                    } else {
+                        values.emplace_back(std::string(statement.textAt(index)));
+                    }
+                }
+                batchTail_ = std::move(values);
+            }
+            continue;
         }
         batch_.push_back(recordvalues::read(statement, declaration));
         bytes += recordvalues::size(batch_.back());
-        if (bytes >= batchBytes) {
+        if (bytes >= batchBytes || batch_.size() >= batchSize_) {
             break;
         }
     }
@@ -369,7 +426,12 @@ bool View::read(bool forward)
     if (!file_.checkOpen()) {
         return false;
     }
-    if (batchForward_ != forward || batchChanges_ != file_.changes_) {
+    reachedEnd_ = false;
+    if (batch_.empty()) {
+        // The end that an earlier read met may have moved: other connections write too.
+        batchExhausted_ = false;
+    }
+    if (batchForward_ != forward || batchChanges_ != file_.changes_ || rowTestChanged()) {
         dropBatch();
     }
     std::optional<DataFile::Saved> saved;
@@ -378,24 +440,34 @@ bool View::read(bool forward)
             // The filter wrote through the file: read on from the database, not from the old batch.
             dropBatch();
         }
-        if (batch_.empty()) {
+        // Rows the row test passed over may follow the last row kept: read on beyond them, a statement at a
+        // time, until a row is kept or the records end.
+        while (batch_.empty() && !batchExhausted_) {
+            if (batchTail_) {
+                cursor_ = {true, std::move(*batchTail_), false, false};
+                batchTail_.reset();
+            }
             if (!fetch(forward)) {
                 if (saved) {
                     file_.restore(*saved);
                 }
                 return false;
             }
-            if (batch_.empty()) {
-                // Past the end: reading back starts with the record the cursor stands on.
-                (forward ? cursor_.includeBackward : cursor_.includeForward) = true;
-                (forward ? cursor_.includeForward : cursor_.includeBackward) = false;
-                if (saved) {
-                    file_.restore(*saved);
-                }
-                setLastError(EntryNotFoundError, std::string("the view of ") + file_.declaration().label() +
-                                                     " has no further record " + (forward ? "forward" : "backward"));
-                return false;
+            if (!batchTail_) {
+                break;
             }
+        }
+        if (batch_.empty()) {
+            // Past the end: reading back starts with the record the cursor stands on.
+            (forward ? cursor_.includeBackward : cursor_.includeForward) = true;
+            (forward ? cursor_.includeForward : cursor_.includeBackward) = false;
+            if (saved) {
+                file_.restore(*saved);
+            }
+            reachedEnd_ = true;
+            setLastError(EntryNotFoundError, std::string("the view of ") + file_.declaration().label() +
+                                                 " has no further record " + (forward ? "forward" : "backward"));
+            return false;
         }
         if (!saved) {
             saved = file_.save();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,35 @@ enum RecordFilterResult : int {
     RecordFiltered = 2,   // the read goes on past it; so does any other answer
 };
 using RecordFilter = std::function<int()>;
+
+class SqlStatement;
+
+// A row as the table holds it, before the view builds the file's buffers from it. Its texts last until the
+// view reads on.
+class StoredRow {
+public:
+    // A text or memo field's stored bytes (STRING without its blank fill, CSTRING up to its terminator).
+    std::string_view text(int field) const;
+    std::int64_t integer(int field) const;
+
+private:
+    friend class View;
+    StoredRow(const SqlStatement& statement, const FileDeclaration& declaration)
+        : statement_(statement), declaration_(declaration)
+    {
+    }
+    const SqlStatement& statement_;
+    const FileDeclaration& declaration_;
+};
+
+// A cheap first look at rows that the record filter would skip anyway: the view passes over a row that
+// `passes` refuses without loading it into the file's buffers; rows it lets through still go to the filter,
+// which has the last word. `stamp` changes whenever `passes` may answer differently (the settings it reads
+// changed); rows read ahead under another stamp are read again.
+struct RowTest {
+    std::function<bool(const StoredRow&)> passes;
+    std::function<std::string()> stamp;
+};
 
 // Records are read into the file's buffers whole (record and memo), so a record read through a view can be
 // changed and written back through the file. A view reads in small batches that resume from the last
@@ -53,6 +83,12 @@ public:
     // record buffer's values. The values are taken now and again at every reset. 0 removes the limit.
     bool limitToCurrentValue(int field);
     void setFilter(RecordFilter filter) { filter_ = std::move(filter); }
+    // An empty test lets every row through to the filter.
+    void setRowTest(RowTest test);
+
+    // Whether the last failed read came to the end of the records in its direction, rather than being ended
+    // by the filter or an error.
+    bool reachedEnd() const { return reachedEnd_; }
 
     // Reading starts afresh: next() reads the first record, previous() the last.
     void reset();
@@ -81,6 +117,7 @@ private:
 
     bool read(bool forward);
     bool fetch(bool forward);
+    bool rowTestChanged() const;
     std::string readStatement(bool forward) const;
     std::vector<FieldValue> termValues(const Row& row) const;
     void setTerms(std::vector<viewposition::Term> terms);
@@ -96,6 +133,13 @@ private:
     std::size_t rangeTerms_ = 0;
     std::vector<FieldValue> rangeValues_;
     RecordFilter filter_;
+    RowTest rowTest_;
+    std::string batchStamp_; // the row test's stamp when the batch was read
+    // Where the last batch stopped reading, when rows the row test refused follow its last row: reading on
+    // in the same direction resumes there, so those rows are not looked at again.
+    std::optional<std::vector<FieldValue>> batchTail_;
+    bool batchExhausted_ = false; // the last fetch reached the end of the records
+    bool reachedEnd_ = false;
     Cursor cursor_;
     std::vector<FieldValue> lastRead_; // term values of the record last read; empty when none
     std::deque<Row> batch_;

@@ -5,9 +5,16 @@
 #include <locale.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rt {
 
@@ -81,13 +88,28 @@ void encode(char32_t cp, unsigned char* out, std::size_t length)
     out[0] = static_cast<unsigned char>(leads[length] | cp);
 }
 
-using UpperTable = std::unordered_map<char32_t, char32_t>;
+// The letters of the Basic Multilingual Plane, where nearly all text lies, are looked up by number; the
+// rest by hash.
+struct UpperTable {
+    std::vector<char16_t> basic; // by code point below 0x10000: its upper-case form, or 0 when it has none
+    std::unordered_map<char32_t, char32_t> supplementary;
+
+    char32_t find(char32_t cp) const
+    {
+        if (cp < basic.size()) {
+            return basic[cp];
+        }
+        const auto found = supplementary.find(cp);
+        return found == supplementary.end() ? 0 : found->second;
+    }
+};
 
 const UpperTable& upperTable()
 {
     static UpperTable table;
     static std::once_flag built;
     std::call_once(built, [] {
+        table.basic.assign(0x10000, 0);
         locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
         if (utf8 == static_cast<locale_t>(nullptr)) {
             return; // Without Unicode tables only ASCII is folded.
@@ -102,12 +124,71 @@ const UpperTable& upperTable()
             }
             auto upper = static_cast<char32_t>(towupper_l(wide, utf8));
             if (upper != cp && encodedLength(upper) == encodedLength(cp)) {
-                table.emplace(cp, upper);
+                if (cp < 0x10000) {
+                    table.basic[cp] = static_cast<char16_t>(upper);
+                } else {
+                    table.supplementary.emplace(cp, upper);
+                }
             }
         }
         freelocale(utf8);
     });
     return table;
+}
+
+// Upper-cases a run of bytes of 0x80 and above; a sequence never reaches beyond the run, since every byte
+// after a lead byte is 0x80 or above.
+void upperNonAscii(unsigned char* data, std::size_t size, const UpperTable& table)
+{
+    std::size_t pos = 0;
+    while (pos < size) {
+        const std::size_t length = sequenceLength(data + pos, size - pos);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        if (const char32_t upper = table.find(decode(data + pos, length)); upper != 0) {
+            encode(upper, data + pos, length);
+        }
+        pos += length;
+    }
+}
+
+// Folds 16 ASCII bytes at a time while no byte of the block is 0x80 or above.
+std::size_t upperAsciiBlocks(unsigned char* data, std::size_t size)
+{
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i afterZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; pos + 16 <= size; pos += 16) {
+        auto* at = reinterpret_cast<__m128i*>(data + pos);
+        const __m128i block = _mm_loadu_si128(at);
+        if (_mm_movemask_epi8(block) != 0) {
+            break;
+        }
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(block, beforeA), _mm_cmplt_epi8(block, afterZ));
+        _mm_storeu_si128(at, _mm_xor_si128(block, _mm_and_si128(lower, caseBit)));
+    }
+#else
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    for (; pos + 8 <= size; pos += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + pos, sizeof word);
+        if ((word & highs) != 0) {
+            break;
+        }
+        // Every byte is below 0x80, so the sums stay inside their bytes.
+        const std::uint64_t fromA = word + ones * (0x80 - 'a');
+        const std::uint64_t beyondZ = word + ones * (0x80 - 'z' - 1);
+        const std::uint64_t lower = fromA & ~beyondZ & highs;
+        word ^= lower >> 2;
+        std::memcpy(data + pos, &word, sizeof word);
+    }
+#endif
+    return pos;
 }
 
 } // namespace
@@ -138,7 +219,11 @@ void utf8UpperInPlace(char* text, std::size_t size)
     const UpperTable* table = nullptr;
     std::size_t pos = 0;
     while (pos < size) {
-        unsigned char byte = data[pos];
+        pos += upperAsciiBlocks(data + pos, size - pos);
+        if (pos >= size) {
+            break;
+        }
+        const unsigned char byte = data[pos];
         if (byte < 0x80) {
             if (byte >= 'a' && byte <= 'z') {
                 data[pos] = static_cast<unsigned char>(byte - ('a' - 'A'));
@@ -146,19 +231,15 @@ void utf8UpperInPlace(char* text, std::size_t size)
             ++pos;
             continue;
         }
-        std::size_t length = sequenceLength(data + pos, size - pos);
-        if (length == 0) {
-            ++pos;
-            continue;
+        std::size_t end = pos + 1;
+        while (end < size && data[end] >= 0x80) {
+            ++end;
         }
         if (table == nullptr) {
             table = &upperTable();
         }
-        auto found = table->find(decode(data + pos, length));
-        if (found != table->end()) {
-            encode(found->second, data + pos, length);
-        }
-        pos += length;
+        upperNonAscii(data + pos, end - pos, *table);
+        pos = end;
     }
 }
 

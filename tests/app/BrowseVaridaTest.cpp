@@ -2,9 +2,11 @@
 // second browse, the About window, and the places kept in the settings file.
 #include "ProgramTest.h"
 #include "app/ItemFiles.h"
+#include "app/ItemRecord.h"
 #include "app/Procedures.h"
 #include "app/ProgramModule.h"
 #include "app/WindowResources.h"
+#include "platform/headless/HeadlessProcess.h"
 #include "platform/headless/ScenarioRunner.h"
 #include "platform/runtime/Process.h"
 #include "platform/settings/ProfileValues.h"
@@ -13,13 +15,67 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using app_testing::Seed;
 
 class BrowseVaridaTest : public app_testing::ProgramTest {};
+
+const char* const BrowseCaption = "Browse KnowledgeBase Items";
+
+// The item numbers of the rows the addressed browse shows, top to bottom.
+std::vector<int> shownIds(rt::InputSimulator& simulator)
+{
+    std::vector<int> ids;
+    const auto window = simulator.window();
+    for (const auto& row : simulator.control(*window, "?BROWSE:1").list->rows) {
+        ids.push_back(std::stoi(row.at(0)));
+    }
+    return ids;
+}
+
+// Every item number the browse shows while Page Down takes it to the end of the list, in order; a page that
+// went past rows without showing them would leave a gap.
+std::vector<int> pageToTheEnd(rt::InputSimulator& simulator)
+{
+    std::vector<int> seen = shownIds(simulator);
+    if (seen.empty()) {
+        return seen;
+    }
+    simulator.clickCell("?BROWSE:1", 1, 1);
+    for (int unchanged = 0, presses = 0; unchanged < 4 && presses < 200; ++presses) {
+        simulator.key("PAGEDOWN");
+        const std::vector<int> page = shownIds(simulator);
+        // The list is in item-number order: what lies beyond the last number seen is new.
+        const std::size_t before = seen.size();
+        for (const int id : page) {
+            if (id > seen.back()) {
+                seen.push_back(id);
+            }
+        }
+        unchanged = seen.size() == before ? unchanged + 1 : 0;
+    }
+    return seen;
+}
+
+// Writes through a copy of the data file of its own, as another program would.
+void changeItems(const std::function<void(rt::DataFile&)>& work)
+{
+    std::thread writer([&] {
+        rt::DataFile& file = app::Varida();
+        ASSERT_TRUE(file.open());
+        work(file);
+        file.close();
+    });
+    writer.join();
+}
 
 TEST_F(BrowseVaridaTest, frameOpensWithABrowseListingEveryItemInNumberOrder)
 {
@@ -104,6 +160,97 @@ close-window "Browse KnowledgeBase Items"
 window "Browse KnowledgeBase Items"
 expect-rows ?BROWSE:1 2
 )");
+}
+
+TEST_F(BrowseVaridaTest, searchPagesToTheEndAndSearchesAgainAfterResetWithTheSameRows)
+{
+    // Matches in the keywords, the subject and, with "Search Items", the body alone; the rest match nothing.
+    std::vector<Seed> items;
+    std::vector<int> expected;
+    for (int n = 1; n <= 140; ++n) {
+        const int kind = n % 9;
+        items.push_back({kind == 1 ? "a Kiwi here" : "plum", kind == 4 ? "KIWI" : "subject", "",
+                         kind == 7 ? "the kiwi inside" : "nothing"});
+        if (kind == 1 || kind == 4 || kind == 7) {
+            expected.push_back(n);
+        }
+    }
+    seed(items);
+    testing_support::Watchdog watchdog("paging a search", std::chrono::seconds(90));
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?LOC:SEARCHMEMOS");
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    const std::vector<int> firstPage = shownIds(simulator);
+    ASSERT_FALSE(firstPage.empty());
+    EXPECT_EQ(firstPage.front(), expected.front());
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+
+    // Reset keeps the selected item in view; Home goes back to the first item.
+    simulator.click("?BSRESET");
+    const std::vector<int> afterReset = shownIds(simulator);
+    EXPECT_NE(std::find(afterReset.begin(), afterReset.end(), expected.back()), afterReset.end());
+    simulator.key("HOME");
+    EXPECT_EQ(shownIds(simulator).front(), 1);
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), firstPage);
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    process.finish();
+}
+
+TEST_F(BrowseVaridaTest, itemsWrittenMeanwhileAreFoundOrNotByTheNextSearchInEveryBrowse)
+{
+    seed(std::vector<Seed>(30, Seed{"plum", "subject", "", "nothing"}));
+    testing_support::Watchdog watchdog("searching after writes", std::chrono::seconds(90));
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{});
+    simulator.chooseMenu("File|Browse Knowledge Base");
+    simulator.useWindow("");
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{});
+
+    changeItems([](rt::DataFile& file) {
+        file.clearBuffers();
+        app::ItemRecord& record = app::ItemRecordBuffer();
+        record.ID = 31;
+        record.KEYWORDS = "new kiwi";
+        ASSERT_TRUE(file.add());
+    });
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{31}) << "the browse that searched last";
+    simulator.closeWindow(BrowseCaption);
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{31}) << "the other browse";
+
+    const auto put = [](int id, const char* keywords) {
+        changeItems([&](rt::DataFile& file) {
+            app::ItemRecordBuffer().ID = id;
+            ASSERT_TRUE(file.get(app::ZOR::IDKEY));
+            app::ItemRecordBuffer().KEYWORDS = keywords;
+            ASSERT_TRUE(file.put());
+        });
+    };
+    put(31, "plum");
+    put(5, "KIWI tree");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{5}) << "changed";
+    changeItems([](rt::DataFile& file) {
+        app::ItemRecordBuffer().ID = 5;
+        ASSERT_TRUE(file.get(app::ZOR::IDKEY));
+        ASSERT_TRUE(file.remove());
+    });
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), std::vector<int>{}) << "deleted";
+    process.finish();
 }
 
 TEST_F(BrowseVaridaTest, withoutASelectedItemChangeDeleteAndPrintDoNothing)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,89 @@ TEST(SearchFilter, bytesBehindTheSubjectsTerminatorAreSearchedAsStored)
     std::memcpy(record.SUBJECT.bytes + 3, "hidden", 6);
     std::vector<std::byte> memo(app::ItemMemoSize);
     EXPECT_EQ(app::FilterItem({"hidden", false, false, false}, record, memo), 0);
+}
+
+// Items of ASCII, accented, Greek and CJK words, full-width letters, empty fields and fields filled to their
+// last byte (where a cut must not split a character), searched for slices of their own texts and for words
+// they may not hold, with every option. The matcher on the stored texts accepts exactly what FilterItem
+// accepts on the buffers that a read builds from them.
+TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
+{
+    const std::string words[] = {"alpha",
+                                 "Beta",
+                                 "gamma ",
+                                 "\xC3\xA9t\xC3\xA9",
+                                 "\xC3\x84RGER",
+                                 "stra\xC3\x9F"
+                                 "e",
+                                 "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+                                 "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3",
+                                 "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                 "\xEF\xBC\xA1\xEF\xBD\x82",
+                                 " ",
+                                 "  ",
+                                 "x",
+                                 "\xC3",
+                                 "tail"};
+    std::mt19937 random(5);
+    auto text = [&](std::size_t most) {
+        std::string value;
+        const std::size_t count = random() % 6 == 0 ? 0 : random() % (most + 1);
+        while (value.size() < count) {
+            value += words[random() % std::size(words)];
+        }
+        return value;
+    };
+    struct Stored {
+        std::string keywords, subject, fileName, body;
+    };
+    std::vector<Stored> corpus;
+    for (int n = 0; n < 150; ++n) {
+        // Up to past the fields' widths, so that some are filled to their last byte and cut.
+        corpus.push_back({text(120), text(120), text(60), text(n % 10 == 0 ? 300 : 40)});
+    }
+    corpus.push_back({"", "", "", ""});
+    corpus.push_back({std::string(99, 'k') + "\xC3\xA4", std::string(98, 's') + "\xCE\xBB", "f", "b"});
+    corpus.push_back({"k", "s", "f", std::string("body\0hidden", 11)});
+
+    std::vector<std::string> needles = {
+        "a",      "A",   "ta", "\xC3\xA4", "\xCE\x9B\xCE\x8C", "\xCF\x82",   "\xE6\x9D\xB1", "\xEF\xBD\x82",
+        "hidden", "zzz", "  ", "e\xC3",    "kkkk\xC3\x84",     "sss\xCE\x9B"};
+    for (int n = 0; n < 60; ++n) {
+        // Slices of stored texts, some across the keywords' end and the subject's start.
+        const Stored& item = corpus[random() % corpus.size()];
+        const std::string joined = item.keywords + item.subject + item.body;
+        if (joined.empty()) {
+            continue;
+        }
+        const std::size_t start = random() % joined.size();
+        needles.push_back(joined.substr(start, 1 + random() % 6));
+    }
+
+    int accepted = 0;
+    int refused = 0;
+    for (const std::string& needle : needles) {
+        for (int options = 0; options < 8; ++options) {
+            const app::SearchSettings search{needle, (options & 1) != 0, (options & 2) != 0, (options & 4) != 0};
+            app::ItemMatcher matcher(search);
+            for (const Stored& stored : corpus) {
+                // The buffers as a read leaves them.
+                app::ItemRecord record = item(1 + static_cast<std::int32_t>(random() % 200), stored.keywords,
+                                              stored.subject, stored.fileName);
+                std::vector<std::byte> memoText(app::ItemMemoSize);
+                rt::assignZeroTerminatedText(std::span(reinterpret_cast<char*>(memoText.data()), memoText.size()),
+                                             stored.body);
+                const bool expected = app::FilterItem(search, record, memoText) == 0;
+                (expected ? accepted : refused)++;
+                ASSERT_EQ(matcher.matches(stored.keywords, stored.subject, stored.fileName, stored.body), expected)
+                    << "needle \"" << needle << "\" options " << options << " keywords \"" << stored.keywords
+                    << "\" subject \"" << stored.subject << "\"";
+            }
+        }
+    }
+    // Both answers occur often enough for the comparison to mean something.
+    EXPECT_GT(accepted, 1000);
+    EXPECT_GT(refused, 1000);
 }
 
 } // namespace

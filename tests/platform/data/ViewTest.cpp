@@ -417,6 +417,49 @@ TEST_F(ViewTest, recordFilter_acceptsSkipsAndEndsTheRead)
     }
 }
 
+TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
+{
+    // More records than one statement steps through, so reading resumes beyond rows the test refused.
+    const std::vector<Item> items = manyItems(9000);
+    add(items);
+    const auto kept = [](std::int32_t id) { return id % 1500 == 7 || id == 4096 || id == 4097 || id == 8999; };
+    std::string setting = "some";
+    const auto makeView = [&](bool withTest) {
+        auto view = std::make_unique<rt::View>(file, browseFields);
+        EXPECT_TRUE(view->setOrder("+ZOR:SUBJECT,-ZOR:ID"));
+        // The filter has the last word; the row test must only refuse what it refuses.
+        view->setFilter([&] { return setting == "all" || kept(itemOf(file).id) ? 0 : 2; });
+        if (withTest) {
+            view->setRowTest({[&](const rt::StoredRow& row) {
+                                  return setting == "all" || kept(static_cast<std::int32_t>(row.integer(idField)));
+                              },
+                              [&] { return setting; }});
+        }
+        return view;
+    };
+    auto plain = makeView(false);
+    auto tested = makeView(true);
+    const Ids all = readIds(*plain, true);
+    ASSERT_EQ(readIds(*tested, true), all);
+    EXPECT_EQ(LastErrorCode(), rt::EntryNotFoundError);
+    EXPECT_TRUE(tested->reachedEnd());
+    // Past the end, reading turns back at the last record, as without the test.
+    plain->reset();
+    readIds(*plain, true);
+    EXPECT_EQ(readIds(*tested, false, 3), readIds(*plain, false, 3));
+    tested->reset();
+    plain->reset();
+    EXPECT_EQ(readIds(*tested, false), readIds(*plain, false));
+
+    // Settings that change between reads: rows read ahead under the old ones are read again.
+    tested->reset();
+    plain->reset();
+    Ids first = readIds(*tested, true, 2);
+    ASSERT_EQ(first, readIds(*plain, true, 2));
+    setting = "all";
+    EXPECT_EQ(readIds(*tested, true), readIds(*plain, true));
+}
+
 TEST_F(ViewTest, properties_nameTheViewsFieldsThroughTheFilesRecord)
 {
     rt::View view(file, browseFields);

@@ -1,8 +1,11 @@
 // Text operations: cuts, padding comparison, case folding beyond ASCII, searching, numbers.
 #include "platform/runtime/Text.h"
 
+#include "platform/runtime/Utf8.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -97,6 +100,54 @@ TEST(Text, upperFoldsAsciiAndSameLengthLetters)
     for (const auto& [text, upper] : cases) {
         EXPECT_EQ(rt::UPPER(text), upper);
         EXPECT_EQ(rt::UPPER(text).size(), text.size());
+    }
+}
+
+// Long texts go through the block-wise fold; single characters and short runs through the character loop.
+// Both must give the same bytes, wherever blocks, sequences and stray bytes fall.
+TEST(Text, upperOfALongTextEqualsUpperOfItsCharactersOneByOne)
+{
+    const std::string pieces[] = {"a",
+                                  "Z",
+                                  "q",
+                                  " ",
+                                  "\t",
+                                  "0",
+                                  "\x7F",
+                                  "\xC3\xA4",
+                                  "\xC3\x84",
+                                  "\xCE\xB1",
+                                  "\xCF\x82",
+                                  "\xE6\x9D\xB1",
+                                  "\xEF\xBD\x81",
+                                  "\xF0\x90\x90\xA8",
+                                  "\xC3",
+                                  "\xFF",
+                                  "\x80",
+                                  std::string(1, '\0'),
+                                  "lorem ipsum dolor sit amet, "};
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 80);
+        for (int n = 0; n < count; ++n) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        std::string whole = text;
+        rt::utf8UpperInPlace(whole);
+        // The same text folded a byte run at a time: each ASCII byte alone, each run of other bytes alone.
+        std::string pieceWise = text;
+        for (std::size_t pos = 0; pos < pieceWise.size();) {
+            std::size_t end = pos + 1;
+            if (static_cast<unsigned char>(pieceWise[pos]) >= 0x80) {
+                while (end < pieceWise.size() && static_cast<unsigned char>(pieceWise[end]) >= 0x80) {
+                    ++end;
+                }
+            }
+            rt::utf8UpperInPlace(pieceWise.data() + pos, end - pos);
+            pos = end;
+        }
+        ASSERT_EQ(whole, pieceWise) << "round " << round;
     }
 }
 
