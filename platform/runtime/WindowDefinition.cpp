@@ -40,4 +40,14 @@ const WindowDefinition* FindWindowDefinition(std::string_view resourceKey, std::
     return found == definitions().byName.end() ? nullptr : found->second.get();
 }
 
+std::vector<const WindowDefinition*> WindowDefinitions()
+{
+    std::lock_guard lock(definitions().mutex);
+    std::vector<const WindowDefinition*> all;
+    for (const auto& [key, definition] : definitions().byName) {
+        all.push_back(definition.get());
+    }
+    return all;
+}
+
 } // namespace rt

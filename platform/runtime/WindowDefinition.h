@@ -83,6 +83,8 @@ struct WindowDefinition {
 // The window definitions of the program. Programs add theirs at start-up.
 void AddWindowDefinition(WindowDefinition definition);
 const WindowDefinition* FindWindowDefinition(std::string_view resourceKey, std::string_view name);
+// Every window definition added so far, by resource key and window name.
+std::vector<const WindowDefinition*> WindowDefinitions();
 
 } // namespace rt
 

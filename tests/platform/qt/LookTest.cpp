@@ -6,6 +6,7 @@
 #include "platform/runtime/Properties.h"
 
 #include <QBitmap>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -22,14 +23,21 @@ TEST(LookTest, colourNumbers_haveRedInTheLowByte_andNegativeMeansNone)
     EXPECT_FALSE(rt::qt::ModelColor(-2));
 }
 
-TEST(LookTest, msSansSerif_isTheDesktopSansSerifAtTheGivenSize)
+TEST(LookTest, msSansSerif_isTheWindowFont_sizedSoThatItIsNoWiderThanTheWindowsWereLaidOutFor)
 {
     const QFont base = rt::qt::DesktopSansSerif(10);
     const QFont font = rt::qt::ModelFont(base, "MS Sans Serif", 8, FONT::Regular);
     EXPECT_EQ(font.families(), rt::qt::DesktopSansSerif(8).families());
-    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_EQ(font.pixelSize(), rt::qt::DesktopSansSerif(8).pixelSize());
     EXPECT_EQ(font.weight(), QFont::Normal);
-    EXPECT_EQ(rt::qt::ModelFont(base, "", 0, FONT::Regular).pointSize(), 10) << "no size keeps the base's";
+    // Dialog units are 6 pixels across per 4 at 8 points: the letters' average width must round to that.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double baseWidth = (QFontMetricsF(font).horizontalAdvance(letters) / 26.0 + 1.0) / 2.0;
+    EXPECT_LT(baseWidth, 6.5);
+    EXPECT_GT(baseWidth, 4.5) << "not shrunk beyond need";
+    EXPECT_GT(rt::qt::ModelFont(base, "MS Sans Serif", 14, FONT::Regular).pixelSize(), font.pixelSize());
+    EXPECT_EQ(rt::qt::ModelFont(base, "", 0, FONT::Regular).pixelSize(), base.pixelSize())
+        << "no size keeps the base's";
 }
 
 TEST(LookTest, fontStyle_setsWeightAndFlags)
