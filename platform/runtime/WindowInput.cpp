@@ -213,6 +213,17 @@ void WindowInput::keyAction(int keyCode)
         }
         return;
     }
+    // Keys that accept a control of their own, such as menu shortcuts, and the captions' Alt letters work
+    // from every control, lists included.
+    for (Control* control : m_window.controlsInOrder()) {
+        if (control->key != 0 && control->key == keyCode && isEnabled(m_window, *control)) {
+            accept(*control, keyCode);
+            return;
+        }
+    }
+    if (modifiers == KEY::Alt && std::isalnum(base) && mnemonic(base)) {
+        return;
+    }
     if (focused != nullptr && focused->list && focused->isList()) {
         if (base == KEY::Enter && modifiers == 0) {
             m_window.post(EVENT::Accepted, focused->number(), keyCode);
@@ -240,21 +251,11 @@ void WindowInput::keyAction(int keyCode)
         }
         return;
     }
-    // Keys that accept a control of their own, such as menu shortcuts.
-    for (Control* control : m_window.controlsInOrder()) {
-        if (control->key != 0 && control->key == keyCode && isEnabled(m_window, *control)) {
-            accept(*control, keyCode);
-            return;
-        }
-    }
-    if (modifiers == KEY::Alt) {
-        mnemonic(base);
-    }
 }
 
 // Alt and the letter a caption marks with "&": a button, check box or radio acts as if clicked; a prompt
-// gives the focus to the first control after it that can take it.
-void WindowInput::mnemonic(int base)
+// gives the focus to the first control after it that can take it. False when no caption marks the letter.
+bool WindowInput::mnemonic(int base)
 {
     const auto marks = [base](const std::string& text) {
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -282,20 +283,21 @@ void WindowInput::mnemonic(int base)
         case ControlType::CHECK:
         case ControlType::RADIO:
             accept(control, KEY::Alt | base);
-            return;
+            return true;
         case ControlType::PROMPT:
             for (std::size_t next = i + 1; next < order.size(); ++next) {
                 if (order[next]->canTakeFocus() && IsControlVisible(m_window, *order[next]) &&
                     isEnabled(m_window, *order[next])) {
                     moveFocus(order[next]->number());
-                    return;
+                    return true;
                 }
             }
-            return;
+            return true;
         default:
             break;
         }
     }
+    return false;
 }
 
 void WindowInput::listKey(Control& list, int keyCode)

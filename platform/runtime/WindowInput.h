@@ -47,7 +47,7 @@ private:
     void performStandardAction(Control& control);
     bool acceptEdited();
     void tab(bool backwards);
-    void mnemonic(int base);
+    bool mnemonic(int base);
     void updateMouseOver();
     int controlAt(int x, int y) const;
 

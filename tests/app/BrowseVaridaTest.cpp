@@ -90,6 +90,17 @@ expect-state ?BROWSE:1 focused
 )");
 }
 
+TEST_F(BrowseVaridaTest, captionLettersWorkFromTheList_altIOpensTheInsertForm)
+{
+    seed({{"apple pie", "Recipes", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-state ?BROWSE:1 focused
+key "Alt+I"
+expect-window "Record Will Be Added"
+)");
+}
+
 TEST_F(BrowseVaridaTest, searchNarrowsTheListAndResetShowsEveryItemAgain)
 {
     seed({{"the catalogue", "One", "", ""},
