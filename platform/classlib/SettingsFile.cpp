@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "platform/runtime/Geometry.h"
+#include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Window.h"
 #include "platform/settings/ProfileValues.h"
@@ -173,6 +174,14 @@ void SettingsFile::RestoreWindow(std::string_view section, rt::Window& window)
         window.setClientSize(std::max(window.fromUnitsX(place.width), window.minWidth),
                              std::max(window.fromUnitsY(place.height), window.minHeight));
     }
+    // A file written on a larger screen, or damaged, must not put the window out of reach or make it
+    // larger than the screen. A window inside the frame is placed in the frame's client area.
+    rt::Rect area = rt::ScreenArea();
+    if (window.kind() == rt::WindowKind::MdiChild) {
+        area.x = 0;
+        area.y = 0;
+    }
+    window.keepWithin(area);
     window.markChanged();
 }
 

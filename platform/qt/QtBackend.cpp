@@ -185,6 +185,12 @@ std::vector<std::string> QtBackend::fontFamilies()
                          [gui = m_gui.get()](std::function<void(Families)> answer) { answer(gui->fontFamilies()); });
 }
 
+Rect QtBackend::screenArea()
+{
+    return ask<Rect>(*m_gui, *m_shared,
+                     [gui = m_gui.get()](std::function<void(Rect)> answer) { answer(gui->screenArea()); });
+}
+
 void QtBackend::setProgramIcon(const std::string& icon)
 {
     QMetaObject::invokeMethod(

@@ -48,6 +48,7 @@ public:
     std::shared_ptr<const Typesetter> typesetter() override;
     // The desktop's font families, sorted as the runtime sorts texts, each once.
     std::vector<std::string> fontFamilies() override;
+    Rect screenArea() override;
     void setProgramIcon(const std::string& icon) override;
 
     // GUI thread: the printer chosen in the printer set-up, for printing.

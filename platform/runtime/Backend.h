@@ -116,6 +116,9 @@ public:
     virtual std::shared_ptr<const Typesetter> typesetter() { return nullptr; }
     // The font families the desktop offers, sorted.
     virtual std::vector<std::string> fontFamilies() { return {}; }
+    // The part of the screen that windows may use, in pixels. A backend without a screen answers a fixed
+    // 1280 by 1024, so tests see the same places everywhere.
+    virtual Rect screenArea() { return {0, 0, 1280, 1024}; }
     virtual void setProgramIcon(const std::string& icon) = 0;
 };
 

@@ -307,6 +307,12 @@ Backend* CurrentBackend()
     return registry().backend;
 }
 
+Rect ScreenArea()
+{
+    Backend* backend = CurrentBackend();
+    return backend != nullptr ? backend->screenArea() : Rect{0, 0, 1280, 1024};
+}
+
 int StartThread(std::function<void()> procedure, std::size_t stackBytes)
 {
     return launchThread(std::move(procedure), stackBytes, false);

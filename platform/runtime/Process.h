@@ -1,6 +1,8 @@
 // The process: module hooks, the runtime's threads, and the program's start and end.
 #pragma once
 
+#include "Geometry.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -34,6 +36,9 @@ int StartThread(std::function<void()> procedure, std::size_t stackBytes = 0);
 
 // The backend of the running process; null outside RunProcess.
 Backend* CurrentBackend();
+
+// The part of the screen that windows may use, in pixels: the backend's, or 1280 by 1024 without one.
+Rect ScreenArea();
 
 // Forgets every registered module (tests that run several processes in one program).
 void ResetModules();

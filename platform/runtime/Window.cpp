@@ -160,6 +160,19 @@ void Window::setClientSize(int width, int height)
     outer.height = height + 2 * FrameBorder + CaptionHeight;
 }
 
+void Window::keepWithin(const Rect& area)
+{
+    const int width = std::clamp(clientWidth(), 0, std::max(0, area.width - 2 * FrameBorder));
+    const int height = std::clamp(clientHeight(), 0, std::max(0, area.height - 2 * FrameBorder - CaptionHeight));
+    if (width != clientWidth() || height != clientHeight()) {
+        setClientSize(width, height);
+    }
+    if (outer.x >= 0 || outer.y >= 0) {
+        outer.x = std::clamp(outer.x, area.x, std::max(area.x, area.x + area.width - outer.width));
+        outer.y = std::clamp(outer.y, area.y, std::max(area.y, area.y + area.height - outer.height));
+    }
+}
+
 int Window::toUnitsX(int px) const
 {
     return pixels ? px : pixelsToDuX(px);

@@ -111,6 +111,9 @@ public:
     int clientWidth() const;
     int clientHeight() const;
     void setClientSize(int width, int height);
+    // Brings the window within `area` (pixels of the parent area): no larger than it, and placed so that
+    // all of it lies inside. A window without a place yet keeps the platform's default place.
+    void keepWithin(const Rect& area);
 
     // The size and state a change is measured from.
     struct SizeState {

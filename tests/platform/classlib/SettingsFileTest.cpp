@@ -184,3 +184,54 @@ TEST_F(SettingsFileTest, threadsShareTheObject)
 }
 
 } // namespace
+
+TEST_F(SettingsFileTest, absurdPlacesAndSizes_openOnTheScreenWithinItsSize)
+{
+    // Without a backend the screen is 1280 by 1024 pixels; numbers are dialog units (6 by 13 pixels per 4 by 8).
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* width;
+        const char* height;
+    };
+    const Case cases[] = {
+        {"5000", "5000", "", ""},        {"0", "0", "20000", "20000"}, {"5000", "100", "900000", "900000"},
+        {"100", "900000", "300", "200"}, {"0", "0", "900000", "10"},   {"840", "600", "100", "100"},
+    };
+    const rt::Rect screen{0, 0, 1280, 1024};
+    for (rt::WindowKind kind : {rt::WindowKind::Frame, rt::WindowKind::MdiChild, rt::WindowKind::Window}) {
+        for (bool resizable : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string("place ") + c.x + ", " + c.y + " size " + c.width + " x " + c.height +
+                             (resizable ? " resizable" : "") + " kind " + std::to_string(static_cast<int>(kind)));
+                ASSERT_TRUE(rt::WriteIniValue("Absurd", "XPos", c.x, m_file));
+                ASSERT_TRUE(rt::WriteIniValue("Absurd", "YPos", c.y, m_file));
+                ASSERT_TRUE(rt::WriteIniValue("Absurd", "Width", c.width, m_file));
+                ASSERT_TRUE(rt::WriteIniValue("Absurd", "Height", c.height, m_file));
+                cl::SettingsFile settings;
+                settings.Setup(m_file);
+                rt::WindowDefinition big = definition(resizable);
+                big.at = rt::Rect{0, 0, 1000, 1000}; // designed larger than the screen
+                for (const rt::WindowDefinition& designed : {definition(resizable), big}) {
+                    rt::Window window(kind, designed, {});
+                    settings.RestoreWindow("Absurd", window);
+                    EXPECT_GE(window.outer.x, screen.x);
+                    EXPECT_GE(window.outer.y, screen.y);
+                    EXPECT_LE(window.outer.x + window.outer.width, screen.x + screen.width);
+                    EXPECT_LE(window.outer.y + window.outer.height, screen.y + screen.height);
+                    EXPECT_GT(window.clientWidth(), 0);
+                    EXPECT_GT(window.clientHeight(), 0);
+                }
+            }
+        }
+    }
+    // A place that fits stays exactly where it was saved.
+    ASSERT_TRUE(rt::WriteIniValue("Fits", "XPos", "100", m_file));
+    ASSERT_TRUE(rt::WriteIniValue("Fits", "YPos", "60", m_file));
+    cl::SettingsFile settings;
+    settings.Setup(m_file);
+    rt::Window window(rt::WindowKind::Frame, definition(true), {});
+    settings.RestoreWindow("Fits", window);
+    EXPECT_EQ(window.outer.x, rt::duToPixelsX(100));
+    EXPECT_EQ(window.outer.y, rt::duToPixelsY(60));
+}
