@@ -1,103 +1,235 @@
 #!/usr/bin/env bash
-# Starts Varida on a virtual X display as a user would, adds an item through the item form with its
-# rich-text toolbar, opens a second browse from the File menu, searches, takes screenshots and exits through
-# File > Exit. Usage: scripts/desktop-check.sh PROGRAM [SCREENSHOT.png]
-# Skips (exit 0 with a message) when Xvfb or xdotool is not installed.
+# Starts Varida on a virtual X display with a window manager, as a user would, and checks what a user sees:
+# the browse and the item form (opened with Alt+I from the list) wholly inside the frame, the status bar
+# showing the focused control's message, the About window inside the frame, a second browse offset from the
+# first, an item added through the form, a search, File > Exit; then five restarts that must leave the frame
+# where it was. Screenshots of every window go to the screenshot folder.
+# Usage: scripts/desktop-check.sh PROGRAM [SCREENSHOT_FOLDER]
+# The tools come from scripts/packages.txt (scripts/setup.sh installs them); a missing tool fails the check.
 set -euo pipefail
 
 program=$(realpath "$1")
-screenshot=$(realpath -m "${2:-desktop-check.png}")
-for tool in Xvfb xdotool import; do
+shots=$(realpath -m "${2:-desktop-check}")
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+screenshot=$shots/desktop-check.png
+for tool in Xvfb openbox xdotool import; do
     if ! command -v "$tool" >/dev/null; then
-        echo "desktop check skipped: $tool is not installed"
-        exit 0
+        echo "desktop check failed: $tool is not installed; scripts/setup.sh installs what scripts/packages.txt lists" >&2
+        exit 1
     fi
 done
 
 work=$(mktemp -d)
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+display_number=$((90 + RANDOM % 100))
+while [[ -e /tmp/.X11-unix/X$display_number || -e /tmp/.X$display_number-lock ]]; do
+    display_number=$((90 + RANDOM % 100))
+done
+display=":$display_number"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+pid=
 cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+    [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 export DISPLAY=$display
 export XDG_CONFIG_HOME=$work/config
+export VARIDA_DESKTOP_STATE=$work/state.txt
+for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
 sleep 1
 
-cd "$work"
-"$program" >"$work/program.log" 2>&1 &
-pid=$!
+fail() {
+    echo "desktop check failed: $*" >&2
+    echo "--- what the program showed:" >&2
+    cat "$work/state.txt" >&2 2>/dev/null || true
+    echo "--- the program's output:" >&2
+    cat "$work/program.log" >&2 2>/dev/null || true
+    import -window root "$shots/failed.png" 2>/dev/null || true
+    exit 1
+}
 
-wait_for_window() {
+# wait_state PATTERN: waits until a line of the program's account of its windows matches (grep -E).
+wait_state() {
     for _ in $(seq 1 100); do
-        if xdotool search --name "$1" >/dev/null 2>&1; then
+        if grep -Eq -- "$1" "$work/state.txt" 2>/dev/null; then
             return 0
         fi
         sleep 0.1
     done
-    echo "desktop check failed: no window \"$1\" appeared" >&2
-    cat "$work/program.log" >&2
-    return 1
+    fail "nothing on the screen matches: $1"
 }
 
-wait_for_window "Varida 1.0"
-frame=$(xdotool search --onlyvisible --name "Varida 1.0" | head -n 1)
-xdotool windowfocus --sync "$frame" 2>/dev/null || true
-# Room for the browse and the form side by side, as a user would give it.
-xdotool windowsize "$frame" 1270 890 2>/dev/null || true
-sleep 1
+# wait_no_state PATTERN: waits until no line matches.
+wait_no_state() {
+    for _ in $(seq 1 100); do
+        if ! grep -Eq -- "$1" "$work/state.txt" 2>/dev/null; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "still on the screen: $1"
+}
 
-# A new item: Insert in the browse opens the form; keywords, then Tab to the body.
-xdotool key Insert
-sleep 1
+shot() {
+    sleep 0.3
+    import -window root "$shots/$1.png"
+}
+
+frame_window() {
+    xdotool search --onlyvisible --name "^Varida 1.0$" | head -n 1
+}
+
+focus_frame() {
+    xdotool windowactivate --sync "$(frame_window)" 2>/dev/null || true
+    sleep 0.2
+}
+
+frame_place() {
+    grep -E '^top "Varida 1.0" ' "$work/state.txt" | cut -d' ' -f4-7
+}
+
+# click_menu "Text": clicks an item of the frame's menu bar.
+click_menu() {
+    local place
+    place=$(grep -F "menu \"$1\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    [[ -n "$place" ]] || fail "the frame's menu bar has no \"$1\""
+    read -r x y w h <<<"$place"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    sleep 0.5
+}
+
+start_program() {
+    rm -f "$work/state.txt"
+    (cd "$work" && exec "$program" >>"$work/program.log" 2>&1) &
+    pid=$!
+    wait_state '^top "Varida 1.0" '
+    wait_state '^window "Browse KnowledgeBase Items" '
+    sleep 0.5
+    focus_frame
+}
+
+exit_program() {
+    focus_frame
+    xdotool key alt+f
+    sleep 0.4
+    xdotool key x
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "Varida did not end after File > Exit"
+    fi
+    wait "$pid" || fail "Varida ended with an error"
+    pid=
+}
+
+# ---- First run: nothing saved yet -------------------------------------------------------------------------
+start_program
+wait_state '^window "Browse KnowledgeBase Items" .* inside$'
+wait_state '^focus "Browse KnowledgeBase Items" control1$'
+wait_state '^status "Browsing  Varida"$'
+shot 01-frame-and-browse
+
+# Alt+I from the list opens the item form, wholly inside the frame.
+xdotool key alt+i
+wait_state '^window "Record Will Be Added" .* inside$'
+grep -q ' outside$' "$work/state.txt" && fail "a window lies partly outside the frame"
 xdotool type "desktop item"
 xdotool key Tab Tab Tab
 xdotool type "Written on the desktop"
-sleep 0.5
-import -window root "${screenshot%.png}-form.png"
+shot 02-item-form
+wait_state '^status "[^"]+"$'
 xdotool key alt+o
-sleep 1
+wait_no_state '^window "Record Will Be Added" '
+# The form's messages go with it: the browse's list speaks again.
+wait_state '^status "Browsing  Varida"$'
 
-# A second browse from the File menu.
+# The menus, with their shortcut keys, and the About window inside the frame.
+click_menu "&File"
+shot 03-file-menu
+xdotool key Escape
+sleep 0.3
+click_menu "About"
+xdotool key Down Return
+wait_state '^window "" .* inside$'
+shot 04-about
+xdotool key Escape
+focus_frame
+
+# A second browse opens offset from the first.
 xdotool key alt+f
-sleep 0.5
+sleep 0.4
 xdotool key Return
-sleep 1
+for _ in $(seq 1 50); do
+    [[ $(grep -c '^window "Browse KnowledgeBase Items" ' "$work/state.txt") -ge 2 ]] && break
+    sleep 0.1
+done
+browses=$(grep '^window "Browse KnowledgeBase Items" ' "$work/state.txt" | cut -d' ' -f5-6 | sort -u | wc -l)
+[[ $browses -ge 2 ]] || fail "the second browse opened exactly over the first"
+shot 05-second-browse
 
-# Search: the search entry of the browse in front, reached with Tab from the list.
+# Search in the browse in front: its search entry, reached with Tab from the list.
 for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key Tab; done
 xdotool type "nothing like this"
 xdotool key Return
 sleep 1
 import -window root "$screenshot"
 
-# Exit through File > Exit.
+# Printer set-up from the File menu.
+focus_frame
 xdotool key alt+f
+sleep 0.4
+xdotool key p
+sleep 1
+shot 06-print-setup
+xdotool key Escape
 sleep 0.5
-xdotool key x
-for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "desktop check failed: Varida did not end after File > Exit" >&2
-    kill "$pid"
-    exit 1
-fi
-wait "$pid" || { echo "desktop check failed: Varida ended with an error" >&2; cat "$work/program.log" >&2; exit 1; }
+
+first_end=$(frame_place)
+exit_program
 
 settings=$XDG_CONFIG_HOME/varida/varida.INI
 if ! grep -q '^\[BrowseVarida\]' "$settings" || ! grep -q '^\[Main\]' "$settings"; then
-    echo "desktop check failed: the frame and the browse did not keep their places" >&2
-    exit 1
+    fail "the frame and the browse did not keep their places"
 fi
-if ! grep -q '^\[UpdateVarida\]' "$settings"; then
-    echo "desktop check failed: the item form did not open and close" >&2
-    exit 1
-fi
-echo "desktop check passed; screenshots in $screenshot and ${screenshot%.png}-form.png"
+grep -q '^\[UpdateVarida\]' "$settings" || fail "the item form did not open and close"
+
+# ---- Five restarts: the frame opens where it closed, every time ---------------------------------------------
+# The settings file keeps places in dialog units: the first restore may round a place the user chose by up
+# to a pixel; from then on, and in the settings file throughout, nothing moves.
+saved_place() {
+    for entry in XPos YPos Width Height; do
+        grep -A8 '^\[Main\]' "$settings" | grep -m1 "^$entry=" || true
+    done | tr '\n' ' '
+}
+first_saved=$(saved_place)
+previous=$first_end
+for run in 1 2 3 4 5; do
+    start_program
+    place=$(frame_place)
+    if ((run == 1)); then
+        read -r x0 y0 w0 h0 <<<"$previous"
+        read -r x1 y1 w1 h1 <<<"$place"
+        for d in $((x1 - x0)) $((y1 - y0)) $((w1 - w0)) $((h1 - h0)); do
+            ((d >= -1 && d <= 1)) || fail "the first restart put the frame at $place; it closed at $previous"
+        done
+    elif [[ "$place" != "$previous" ]]; then
+        fail "restart $run put the frame at $place; it closed at $previous"
+    fi
+    previous=$place
+    exit_program
+    [[ "$(saved_place)" == "$first_saved" ]] || fail "restart $run saved the frame at $(saved_place); first $first_saved"
+done
+shot 07-desktop-after-restarts
+
+echo "desktop check passed; screenshots in $shots"

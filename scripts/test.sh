@@ -27,7 +27,7 @@ run_suite() {
 run_suite build/test Debug
 
 echo "== Starting Varida on a virtual display"
-if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check.png; then
+if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check; then
     failed=1
 fi
 

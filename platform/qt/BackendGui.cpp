@@ -1,6 +1,7 @@
 // Window views by id, the MDI frame and its children, dialogs without nested event loops, edit actions.
 #include "BackendGui.h"
 
+#include "DesktopState.h"
 #include "Dialogs.h"
 #include "GuiThread.h"
 #include "HelpViewer.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -85,6 +87,11 @@ BackendGui::BackendGui(std::shared_ptr<BackendShared> shared) : m_shared(std::mo
 {
     VARIDA_ASSERT_GUI_THREAD();
     setObjectName(QStringLiteral("varidaBackend"));
+    // Desktop checks read the windows inside the frame from this account; the X server cannot show them.
+    const QString statePath = qEnvironmentVariable("VARIDA_DESKTOP_STATE");
+    if (!statePath.isEmpty()) {
+        new DesktopState(statePath, this);
+    }
 }
 
 BackendGui::~BackendGui()
@@ -137,6 +144,31 @@ WindowView* BackendGui::frame() const
     return nullptr;
 }
 
+WindowView* BackendGui::activeChild() const
+{
+    WindowView* host = frame();
+    if (host == nullptr || host->mdiArea() == nullptr) {
+        return nullptr;
+    }
+    QMdiSubWindow* current = host->mdiArea()->currentSubWindow();
+    if (current == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [id, view] : m_views) {
+        if (view->topWidget() == current) {
+            return view.get();
+        }
+    }
+    return nullptr;
+}
+
+void BackendGui::refreshFrameStatus()
+{
+    if (WindowView* host = frame()) {
+        host->refreshStatus();
+    }
+}
+
 WindowView* BackendGui::statusOwner(WindowView& view) const
 {
     if (view.hasStatusBar()) {
@@ -174,7 +206,16 @@ void BackendGui::show(std::shared_ptr<const WindowSnapshot> snapshot, std::uint6
         }
     }
     WindowView* shown = view.get();
+    const int focusBefore = shown->focusControl();
     shown->apply(std::move(snapshot), taken);
+    if (shown->kind() == WindowKind::MdiChild) {
+        // The focus moving on in the window in front takes the status bar from a control the mouse passed.
+        WindowView* host = frame();
+        if (host != nullptr && shown->focusControl() != focusBefore && activeChild() == shown) {
+            host->setZoneOverride(std::nullopt);
+        }
+        refreshFrameStatus();
+    }
     if (shown->kind() == WindowKind::Frame && !m_waitingForFrame.empty()) {
         auto waiting = std::exchange(m_waitingForFrame, {});
         for (auto& [child, update] : waiting) {
@@ -194,6 +235,11 @@ void BackendGui::remove(WindowId window)
     std::unique_ptr<WindowView> gone = std::move(found->second);
     m_views.erase(found);
     gone.reset();
+    // A message shown for the window goes with it.
+    if (WindowView* host = frame()) {
+        host->forgetTransientOf(window);
+        host->refreshStatus();
+    }
 }
 
 void BackendGui::subWindowActivated(QMdiSubWindow* sub)
@@ -204,8 +250,11 @@ void BackendGui::subWindowActivated(QMdiSubWindow* sub)
     for (const auto& [id, view] : m_views) {
         if (view->topWidget() == sub) {
             view->activated();
-            return;
+            break;
         }
+    }
+    if (WindowView* host = frame()) {
+        host->setZoneOverride(std::nullopt);
     }
 }
 
@@ -335,6 +384,16 @@ RichResult BackendGui::richTextCommand(WindowId window, int control, const RichC
     const ControlView* shown = owner != nullptr ? owner->control(control) : nullptr;
     RichTextBox* box = shown != nullptr ? shown->richTextBox() : nullptr;
     return box != nullptr ? box->execute(command) : RichResult{};
+}
+
+Rect BackendGui::screenArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {0, 0, 1280, 1024};
+    }
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
 }
 
 std::vector<std::string> BackendGui::fontFamilies() const

@@ -43,6 +43,7 @@ public:
     // Runs a command on a window's rich-text box; nothing is done when the window or the box is not shown.
     RichResult richTextCommand(WindowId window, int control, const RichCommand& command);
     std::vector<std::string> fontFamilies() const;
+    Rect screenArea() const;
     void setProgramIcon(const std::string& icon);
 
     QPrinter& printer();
@@ -56,6 +57,10 @@ public:
     void askForSnapshot(int thread, WindowId window);
     // An MDI child came to the front.
     void subWindowActivated(QMdiSubWindow* sub);
+    // The frame's window in front, whose focused control's message the frame's status bar shows.
+    WindowView* activeChild() const;
+    // The frame's status bar shows again what its active window says.
+    void refreshFrameStatus();
 
 private:
     void show(std::shared_ptr<const WindowSnapshot> snapshot, std::uint64_t taken);

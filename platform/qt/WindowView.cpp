@@ -13,16 +13,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -49,6 +53,20 @@ const ControlSnapshot* byNumber(const std::map<int, const ControlSnapshot*>& con
 
 // A chain of parents longer than this is a loop in the definitions.
 constexpr int MaxNesting = 64;
+
+// How long a top-level window may take to reach the place and size it was given.
+constexpr qint64 SettleMilliseconds = 1000;
+
+// The kind of window an MDI sub-window shows, so that a second one of a kind can be cascaded.
+constexpr const char* KindProperty = "varidaWindowKind";
+
+// Where the client area of a top-level window lies, against the model's outer place: the model's frame has
+// fixed metrics, so a place read back from the client area restores exactly, whatever frame the window
+// manager draws (or none).
+QPoint clientOffset()
+{
+    return {FrameBorder, FrameBorder + CaptionHeight};
+}
 
 } // namespace
 
@@ -98,14 +116,17 @@ void WindowView::build(const WindowSnapshot& first, QMdiArea* host)
         m_central = client;
     }
     if (m_kind == WindowKind::MdiChild && host != nullptr) {
-        m_sub = host->addSubWindow(content);
+        m_sub = host->addSubWindow(content, first.noFrame ? Qt::FramelessWindowHint : Qt::WindowFlags());
         m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
         m_sub->setOption(QMdiSubWindow::RubberBandResize, false);
+        m_sub->setProperty(KindProperty, QString::fromUtf8(first.definitionName));
         m_top = m_sub.data();
         m_hadHost = true;
-        const int border = m_sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_sub);
-        const int title = m_sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_sub);
-        m_extra = QSize(2 * border, 2 * border + title);
+        if (!first.noFrame) {
+            const int border = m_sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_sub);
+            const int title = m_sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_sub);
+            m_extra = QSize(2 * border, 2 * border + title);
+        }
     } else {
         Qt::WindowFlags flags = Qt::Window;
         if (first.noFrame) {
@@ -177,6 +198,9 @@ void WindowView::apply(std::shared_ptr<const WindowSnapshot> snapshot, std::uint
     if (!m_shown) {
         m_shown = true;
         m_top->show();
+        if (m_sub) {
+            placeInFrame();
+        }
     }
     applyFocus();
     // A snapshot made before the runtime took the user's latest input leaves that input's widgets as the
@@ -230,7 +254,7 @@ PlaceInput WindowView::currentPlace() const
         place.outer = modelPlace().outer;
         return place;
     }
-    const QPoint position = m_top->pos();
+    const QPoint position = m_sub ? m_top->pos() : m_top->geometry().topLeft() - clientOffset();
     const QSize client = m_central->size();
     place.outer = {position.x(), position.y(), client.width() + 2 * FrameBorder,
                    client.height() + 2 * FrameBorder + CaptionHeight};
@@ -273,12 +297,73 @@ void WindowView::applyPlace(const WindowSnapshot& shot, std::uint64_t taken)
         if ((m_top->isMaximized() || m_top->isMinimized()) && m_shown) {
             m_top->showNormal();
         }
-        if (shot.outer.x >= 0 && shot.outer.y >= 0 && m_top->pos() != QPoint(shot.outer.x, shot.outer.y)) {
-            m_top->move(shot.outer.x, shot.outer.y);
+        if (shot.outer.x >= 0 && shot.outer.y >= 0) {
+            const QPoint place(shot.outer.x, shot.outer.y);
+            if (m_sub && m_top->pos() != place) {
+                m_top->move(place);
+            } else if (!m_sub && m_top->geometry().topLeft() != place + clientOffset()) {
+                m_top->setGeometry(QRect(place + clientOffset(), m_top->size()));
+            }
         }
         applySize();
+        if (!m_sub) {
+            m_requested = QRect(QPoint(shot.outer.x, shot.outer.y) + clientOffset(), m_topSizeSet);
+            m_requestedAt.start();
+        }
     }
     m_applying = false;
+}
+
+void WindowView::placeInFrame()
+{
+    QMdiArea* area = m_sub->mdiArea();
+    if (area == nullptr || m_sub->isMaximized() || m_sub->isMinimized()) {
+        return;
+    }
+    // A second window of a kind opened over the first is offset, so that the user sees it open.
+    const QVariant kind = m_sub->property(KindProperty);
+    const int step = std::max(16, m_sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_sub));
+    QPoint at = m_sub->pos();
+    for (bool covered = true; covered;) {
+        covered = false;
+        for (QMdiSubWindow* other : area->subWindowList()) {
+            if (other != m_sub && other->isVisible() && other->property(KindProperty) == kind && other->pos() == at) {
+                at += QPoint(step, step);
+                covered = true;
+            }
+        }
+    }
+    // The frame grows, as far as the screen allows, to hold a window that does not fit in it.
+    QWidget* frame = area->window();
+    QSize room = area->contentsRect().size();
+    const QSize shortfall = (m_sub->size() - room).expandedTo(QSize(0, 0));
+    if ((shortfall.width() > 0 || shortfall.height() > 0) && frame != nullptr && !frame->isMaximized() &&
+        !frame->isFullScreen() && frame->screen() != nullptr) {
+        // The client area may use the screen less what the window manager draws around it.
+        const QRect outside = frame->frameGeometry();
+        const QRect inside = frame->geometry();
+        const QRect usable = frame->screen()->availableGeometry().adjusted(
+            inside.left() - outside.left(), inside.top() - outside.top(), inside.right() - outside.right(),
+            inside.bottom() - outside.bottom());
+        QRect client(inside.topLeft(), (inside.size() + shortfall).boundedTo(usable.size()));
+        client.moveRight(std::min(client.right(), usable.right()));
+        client.moveBottom(std::min(client.bottom(), usable.bottom()));
+        client.moveLeft(std::max(client.left(), usable.left()));
+        client.moveTop(std::max(client.top(), usable.top()));
+        if (client != inside) {
+            frame->setGeometry(client);
+            if (QLayout* layout = frame->layout()) {
+                layout->activate();
+            }
+            room = area->contentsRect().size();
+        }
+    }
+    // Wholly inside the frame's visible area, as far as its size allows.
+    at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - m_sub->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - m_sub->height())));
+    if (at != m_sub->pos()) {
+        m_sub->move(at);
+    }
 }
 
 void WindowView::scheduleReport()
@@ -301,6 +386,23 @@ void WindowView::reportPlace()
 {
     if (m_top.isNull() || m_central.isNull() || !m_snapshot || lostHost()) {
         return;
+    }
+    // The window manager carries out a top-level window's move or resize a moment later; until then the
+    // window shows its old place, which is no change of the user's.
+    static const bool managed = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    if (managed && !m_sub && m_requestedAt.isValid() && m_requestedAt.elapsed() < SettleMilliseconds &&
+        !m_top->isMaximized() && !m_top->isMinimized()) {
+        const bool placed = m_snapshot->outer.x < 0 || m_top->geometry().topLeft() == m_requested.topLeft();
+        if (!placed || m_top->size() != m_requested.size()) {
+            if (!m_reportPosted) {
+                m_reportPosted = true;
+                QTimer::singleShot(50, this, [this] {
+                    m_reportPosted = false;
+                    reportPlace();
+                });
+            }
+            return;
+        }
     }
     if (!m_top->isMaximized() && !m_top->isMinimized()) {
         const QSize measured = m_top->size() - m_central->size();
@@ -486,6 +588,11 @@ void WindowView::applyStatus(const WindowSnapshot& shot)
         QString text = i < shot.statusTexts.size() ? QString::fromUtf8(shot.statusTexts[i]) : QString();
         if (i == 0 && m_zoneOverride) {
             text = *m_zoneOverride;
+        } else if (i == 0 && m_kind == WindowKind::Frame) {
+            // The frame speaks for the window in front inside it: the message of its focused control.
+            if (const WindowView* child = m_gui.activeChild()) {
+                text = QString::fromUtf8(child->focusMessage());
+            }
         }
         if (m_zones[i]->text() != text) {
             m_zones[i]->setText(text);
@@ -493,18 +600,45 @@ void WindowView::applyStatus(const WindowSnapshot& shot)
     }
 }
 
-void WindowView::setZoneOverride(std::optional<QString> text)
+void WindowView::setZoneOverride(std::optional<QString> text, WindowId source)
 {
     m_zoneOverride = std::move(text);
-    if (m_snapshot) {
+    m_overrideSource = m_zoneOverride ? source : 0;
+    refreshStatus();
+}
+
+void WindowView::forgetTransientOf(WindowId source)
+{
+    if (m_zoneOverride && m_overrideSource == source) {
+        m_zoneOverride.reset();
+        m_overrideSource = 0;
+    }
+}
+
+void WindowView::refreshStatus()
+{
+    if (m_snapshot && !m_top.isNull()) {
         applyStatus(*m_snapshot);
     }
+}
+
+std::string WindowView::focusMessage() const
+{
+    if (!m_snapshot) {
+        return {};
+    }
+    for (const auto& control : m_snapshot->controls) {
+        if (control.number == m_snapshot->focus) {
+            return control.message;
+        }
+    }
+    return {};
 }
 
 void WindowView::showTransient(const std::string& message)
 {
     if (WindowView* owner = m_gui.statusOwner(*this)) {
-        owner->setZoneOverride(QString::fromUtf8(message));
+        owner->setZoneOverride(QString::fromUtf8(message), m_id);
     }
 }
 

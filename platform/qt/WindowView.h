@@ -7,8 +7,10 @@
 #include "InputEcho.h"
 #include "platform/runtime/Snapshot.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -69,8 +71,17 @@ public:
     // this window.
     void showTransient(const std::string& message);
     void clearTransient();
-    // Zone 1 of this window's own status bar shows `text` instead of the model's text; none restores it.
-    void setZoneOverride(std::optional<QString> text);
+    // Zone 1 of this window's own status bar shows `text`, a message of window `source`'s, instead of the
+    // model's text; none restores it.
+    void setZoneOverride(std::optional<QString> text, WindowId source = 0);
+    // Window `source` closed: a message of its goes.
+    void forgetTransientOf(WindowId source);
+    // Shows the status bar again from the model and the active window inside the frame.
+    void refreshStatus();
+    // The control that has the focus in the model; 0 before the first snapshot.
+    int focusControl() const { return m_snapshot ? m_snapshot->focus : 0; }
+    // The message text of the control that has the focus; empty when it has none.
+    std::string focusMessage() const;
 
     // The window came to the front.
     void activated();
@@ -83,6 +94,8 @@ private:
     void applyWindow(const WindowSnapshot& snapshot);
     void applyPlace(const WindowSnapshot& snapshot, std::uint64_t taken);
     void applySize();
+    // Cascades, fits and brings into view a window that opens inside the frame.
+    void placeInFrame();
     void applyMenus(const WindowSnapshot& snapshot);
     void buildMenus(const WindowSnapshot& snapshot);
     void applyStatus(const WindowSnapshot& snapshot);
@@ -124,6 +137,7 @@ private:
     bool m_menusBuilt = false;
     std::vector<QPointer<QLabel>> m_zones;
     std::optional<QString> m_zoneOverride;
+    WindowId m_overrideSource = 0;
 
     // The window's place: what the model says, what the user last changed, and the room the menu bar,
     // toolbar, status bar and sub-window frame take around the client area.
@@ -131,6 +145,9 @@ private:
     std::optional<PlaceInput> m_lastReported;
     QSize m_extra{0, 0};
     QSize m_topSizeSet;
+    // The client rectangle a top-level window was last given, and when.
+    QRect m_requested;
+    QElapsedTimer m_requestedAt;
     bool m_applying = false;
     bool m_reportPosted = false;
 

@@ -48,6 +48,7 @@ std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
         snapshot->suspended = thread->activeWindow() != &window;
     }
     snapshot->caption = window.caption;
+    snapshot->definitionName = definition.resourceKey + "/" + definition.name;
     snapshot->outer = window.outer;
     snapshot->clientWidth = window.clientWidth();
     snapshot->clientHeight = window.clientHeight();

@@ -92,6 +92,7 @@ struct WindowSnapshot {
     int thread = 0;
     bool suspended = false; // a nested window of the same thread has the input
     std::string caption;
+    std::string definitionName; // resource key and window name: windows of one kind share it
     Rect outer;
     int clientWidth = 0;
     int clientHeight = 0;

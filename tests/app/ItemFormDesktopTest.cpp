@@ -17,7 +17,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -131,10 +130,12 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
         click(button(browse, "&Insert"));
         QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
         ASSERT_NE(form, nullptr);
-        // The form is larger than the frame's designed size: the frame scrolls to show all of it.
+        // The form is larger than the frame's designed size: the frame grows to show all of it.
         QMdiArea* area = form->mdiArea();
         ASSERT_NE(area, nullptr);
-        EXPECT_TRUE(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible());
+        EXPECT_TRUE(QRect(QPoint(0, 0), area->contentsRect().size()).contains(form->geometry()))
+            << "form at " << form->x() << ", " << form->y() << " size " << form->width() << " x " << form->height()
+            << " in an area of " << area->contentsRect().width() << " x " << area->contentsRect().height();
         auto* box = form->findChild<rt::qt::RichTextBox*>();
         ASSERT_NE(box, nullptr);
         auto* bold = child<QAbstractButton>(form, [](QAbstractButton* tool) { return tool->toolTip() == "Bold"; });

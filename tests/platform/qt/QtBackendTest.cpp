@@ -432,12 +432,16 @@ TEST_F(QtBackendTest, resizingAndMovingTheWindow_reachTheModel)
             });
         };
         EXPECT_EQ(client, QSize(rt::duToPixelsX(300), rt::duToPixelsY(200))) << "the client area has the model's size";
+        // The model's outer place lies its fixed frame metrics above and left of the client area, whatever
+        // frame the window manager draws.
+        const auto outerX = [&] { return top->geometry().x() - rt::FrameBorder; };
+        const auto outerY = [&] { return top->geometry().y() - rt::FrameBorder - rt::CaptionHeight; };
         top->resize(top->size() + QSize(40, 30));
         run.settle();
-        EXPECT_EQ(model(), std::tuple(top->x(), top->y(), client.width() + 40, client.height() + 30));
+        EXPECT_EQ(model(), std::tuple(outerX(), outerY(), client.width() + 40, client.height() + 30));
         top->move(top->pos() + QPoint(15, 25));
         run.settle();
-        EXPECT_EQ(model(), std::tuple(top->x(), top->y(), client.width() + 40, client.height() + 30));
+        EXPECT_EQ(model(), std::tuple(outerX(), outerY(), client.width() + 40, client.height() + 30));
         EXPECT_EQ(run.client()->size(), client + QSize(40, 30)) << "the model's answer keeps the size";
 
         run.onWindowThread([] { rt::SetProperty(0, PROP::Width, std::to_string(rt::pixelsToDuX(500))); });
