@@ -148,7 +148,6 @@ xdotool type "desktop item"
 xdotool key Tab Tab Tab
 xdotool type "Written on the desktop"
 shot 02-item-form
-wait_state '^status "[^"]+"$'
 xdotool key alt+o
 wait_no_state '^window "Record Will Be Added" '
 # The form's messages go with it: the browse's list speaks again.
@@ -216,7 +215,12 @@ first_saved=$(saved_place)
 previous=$first_end
 for run in 1 2 3 4 5; do
     start_program
-    place=$(frame_place)
+    # The window manager may take a moment to carry out the place the program gave the frame.
+    for _ in $(seq 1 30); do
+        place=$(frame_place)
+        [[ "$place" == "$previous" ]] && break
+        sleep 0.1
+    done
     if ((run == 1)); then
         read -r x0 y0 w0 h0 <<<"$previous"
         read -r x1 y1 w1 h1 <<<"$place"

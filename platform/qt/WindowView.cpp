@@ -55,7 +55,7 @@ const ControlSnapshot* byNumber(const std::map<int, const ControlSnapshot*>& con
 constexpr int MaxNesting = 64;
 
 // How long a top-level window may take to reach the place and size it was given.
-constexpr qint64 SettleMilliseconds = 1000;
+constexpr qint64 SettleMilliseconds = 3000;
 
 // The kind of window an MDI sub-window shows, so that a second one of a kind can be cascaded.
 constexpr const char* KindProperty = "varidaWindowKind";
