@@ -18,7 +18,8 @@ constexpr int MaxCloseAttempts = 50;
 
 } // namespace
 
-HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOptions options)
+HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOptions options,
+                                 const std::function<void(HeadlessBackend&)>& beforeStart)
     : m_simulator(m_backend, options), m_options(options)
 {
     if (options.pdfWriter) {
@@ -26,6 +27,9 @@ HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOpt
     }
     if (options.typesetter) {
         m_backend.setTypesetter(options.typesetter);
+    }
+    if (beforeStart) {
+        beforeStart(m_backend);
     }
     m_process = std::thread([this, programMain = std::move(programMain)] {
         RunProcess(m_backend, programMain);

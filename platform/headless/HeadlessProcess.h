@@ -15,7 +15,10 @@ namespace rt {
 // finishes the program if finish() was not called.
 class HeadlessProcess {
 public:
-    explicit HeadlessProcess(std::function<void()> programMain, SimulatorOptions options = {});
+    // `beforeStart` gets the backend before the program starts, to queue answers for the dialogs it shows
+    // as it starts.
+    explicit HeadlessProcess(std::function<void()> programMain, SimulatorOptions options = {},
+                             const std::function<void(HeadlessBackend&)>& beforeStart = {});
     ~HeadlessProcess();
     HeadlessProcess(const HeadlessProcess&) = delete;
     HeadlessProcess& operator=(const HeadlessProcess&) = delete;

@@ -16,6 +16,28 @@ namespace rt {
 
 namespace {
 
+bool isAnswer(std::string_view name)
+{
+    return name == "answer" || name == "choose-file" || name == "cancel-file" || name == "print-preview" ||
+           name == "close-preview";
+}
+
+void queueAnswer(HeadlessBackend& backend, const ScenarioCommand& command)
+{
+    const auto& a = command.arguments;
+    if (command.name == "answer") {
+        backend.answerMessage(a[0], ButtonFromName(a[1]));
+    } else if (command.name == "choose-file") {
+        backend.answerFile(a[0]);
+    } else if (command.name == "cancel-file") {
+        backend.answerFile({});
+    } else if (command.name == "print-preview") {
+        backend.answerPreview(a[0]);
+    } else if (command.name == "close-preview") {
+        backend.answerPreview({});
+    }
+}
+
 std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
@@ -141,16 +163,8 @@ void Session::execute(const ScenarioCommand& command)
         m_simulator.closeWindow(a[0]);
     } else if (name == "window") {
         m_simulator.useWindow(a[0]);
-    } else if (name == "answer") {
-        m_backend.answerMessage(a[0], ButtonFromName(a[1]));
-    } else if (name == "choose-file") {
-        m_backend.answerFile(a[0]);
-    } else if (name == "cancel-file") {
-        m_backend.answerFile({});
-    } else if (name == "print-preview") {
-        m_backend.answerPreview(a[0]);
-    } else if (name == "close-preview") {
-        m_backend.answerPreview({});
+    } else if (isAnswer(name)) {
+        queueAnswer(m_backend, command);
     } else if (name == "expect-window") {
         if (!m_simulator.findWindow(a[0])) {
             std::string open;
@@ -318,17 +332,32 @@ ScenarioResult ScenarioRunner::run(std::string_view script)
         }
     };
 
+    // Answers that open the script are queued before the program starts, so that they answer the dialogs
+    // it shows as it starts.
+    std::size_t leadingAnswers = 0;
+    while (leadingAnswers < parsed.commands.size() && isAnswer(parsed.commands[leadingAnswers].name)) {
+        ++leadingAnswers;
+    }
+    const auto queueLeadingAnswers = [&](HeadlessBackend& backend) {
+        for (std::size_t i = 0; i < leadingAnswers; ++i) {
+            queueAnswer(backend, parsed.commands[i]);
+        }
+    };
     std::optional<HeadlessProcess> process;
     try {
-        process.emplace(m_programMain, m_options);
+        process.emplace(m_programMain, m_options, queueLeadingAnswers);
     } catch (const ScenarioFailure& failure) {
         fail(0, std::string("at the start of the program: ") + failure.what());
     }
     if (process) {
         Session session(*process, result.transcript);
         session.reportNews();
-        for (const auto& command : parsed.commands) {
+        for (std::size_t i = 0; i < parsed.commands.size(); ++i) {
+            const auto& command = parsed.commands[i];
             result.transcript += "line " + std::to_string(command.line) + ": " + command.source + "\n";
+            if (i < leadingAnswers) {
+                continue;
+            }
             try {
                 session.execute(command);
             } catch (const ScenarioFailure& failure) {
