@@ -118,6 +118,10 @@ int RecordBrowser::SwitchOrder(int order, bool force)
         return 0;
     }
     const bool changed = order != CURRENTORDER;
+    if (force) {
+        // A reload the user asked for (a search, its reset) says again when it cannot read every record.
+        m_readFailureReported = false;
+    }
     // The selected record is read before the order changes: its position means nothing in another order.
     Anchor anchor = captureAnchor(force);
     const std::string before = appliedOrder();
@@ -331,7 +335,7 @@ bool RecordBrowser::readNext(bool forward)
     }
     const int code = rt::LastErrorCode();
     // The end of the records is no failure. A file that cannot be read must not look shorter than it is,
-    // but one message is enough however often the list tries again.
+    // but one message per reload is enough however often scrolling tries again.
     if (code != rt::EntryNotFoundError && code != rt::NoError && !m_readFailureReported && RELATIONS != nullptr &&
         RELATIONS->ME != nullptr && RELATIONS->ME->ERRORS != nullptr) {
         m_readFailureReported = true;

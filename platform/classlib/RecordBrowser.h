@@ -116,7 +116,7 @@ private:
     // The file opens at its first use; reading through the view needs it open.
     bool useFile();
     // Reads the next or previous record through the view; a failure other than the end of the records is
-    // reported once.
+    // reported once per forced reload.
     bool readNext(bool forward);
     rt::Window* window() const;
     rt::Control* list() const;

@@ -105,17 +105,16 @@ Contents examine(const SqlConnection& connection, const FileDeclaration& declara
     if (actual.empty() && version == 0) {
         return Contents::Empty;
     }
-    const std::string notOurs = described + " is not a data file of this program: ";
-    if (actual.find("table " + declaration.label()) == actual.end()) {
-        setLastError(ForeignFileError, notOurs + (actual.empty() ? "it is an empty database of another program"
-                                                                 : "it is another program's database, without a "
-                                                                   "table " +
-                                                                       declaration.label()));
+    const std::string table = "table " + declaration.label();
+    if (actual.find(table) == actual.end()) {
+        setLastError(ForeignFileError,
+                     described + (actual.empty() ? " is an empty database of another program"
+                                                 : " is another program's database: it has no " + table));
         return Contents::Refused;
     }
     if (version <= 0) {
         setLastError(ForeignFileError,
-                     notOurs + "its table " + declaration.label() + " was made by another program (no schema version)");
+                     "the " + table + " in " + described + " was made by another program: it has no schema version");
         return Contents::Refused;
     }
     if (version > declaration.schemaVersion()) {
@@ -129,7 +128,7 @@ Contents examine(const SqlConnection& connection, const FileDeclaration& declara
     }
     const std::string difference = datasql::schemaDifference(datasql::expectedSchema(declaration), actual);
     if (!difference.empty()) {
-        setLastError(ForeignFileError, notOurs + difference);
+        setLastError(ForeignFileError, described + " was made by another program: " + difference);
         return Contents::Refused;
     }
     return Contents::Ours;
@@ -591,8 +590,8 @@ bool DataFile::prepareSchema(bool writable)
             if (!difference.empty()) {
                 connection_.execute("ROLLBACK");
                 setLastError(ForeignFileError, describe() +
-                                                   " is not a data file of this program: after the update "
-                                                   "from schema version " +
+                                                   " was made by another program: after the update from "
+                                                   "schema version " +
                                                    std::to_string(version) + " " + difference);
                 return false;
             }

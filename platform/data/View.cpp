@@ -380,8 +380,12 @@ bool View::fetch(bool forward)
     for (;;) {
         const SqlStatement::Step step = statement.step();
         if (step == SqlStatement::Step::Failed) {
-            batch_.clear();
-            return file_.failed(statement.resultCode(), "cannot read");
+            if (batch_.empty()) {
+                return file_.failed(statement.resultCode(), "cannot read");
+            }
+            // The records read before a damaged part of the file are still there; the next batch starts
+            // after them and meets the failure itself.
+            break;
         }
         if (step == SqlStatement::Step::Done) {
             batchExhausted_ = stepped < limit;
