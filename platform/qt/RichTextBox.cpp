@@ -602,15 +602,25 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
     }
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    // The first paragraph goes into the paragraph at the caret; the others bring their own paragraph format.
+    // Paragraph formats travel with paragraph ends, as in the body's own editor: every pasted paragraph that a
+    // paragraph end follows brings its format, the first one too, and the last piece, which runs on into the
+    // rest of the paragraph at the caret, keeps that paragraph's format.
+    const RichParagraph target = ParagraphOf(cursor.block());
+    const auto setParagraph = [&cursor](const RichParagraph& paragraph) {
+        cursor.setBlockFormat(ToBlockFormat(paragraph));
+        if (paragraph.bullet != BulletStyle::None) {
+            cursor.createList(ToListFormat(paragraph.bullet));
+        }
+    };
     for (std::size_t i = 0; i < pasted.paragraphs.size(); ++i) {
         const RichParagraph& paragraph = pasted.paragraphs[i];
-        if (i > 0) {
+        const bool last = i + 1 == pasted.paragraphs.size();
+        if (i == 0 && !last) {
+            setParagraph(paragraph);
+        } else if (i > 0) {
             const RichCharFormat look = paragraph.runs.empty() ? RichCharFormat{} : paragraph.runs.front().format;
-            cursor.insertBlock(ToBlockFormat(paragraph), ToCharFormat(look));
-            if (paragraph.bullet != BulletStyle::None) {
-                cursor.createList(ToListFormat(paragraph.bullet));
-            }
+            cursor.insertBlock(QTextBlockFormat(), ToCharFormat(look));
+            setParagraph(last ? target : paragraph);
         }
         for (const RichRun& run : paragraph.runs) {
             cursor.insertText(lineBreaksOnly(QString::fromUtf8(run.text)), ToCharFormat(run.format));

@@ -3,6 +3,7 @@
 #include "platform/qt/RichTextBox.h"
 
 #include "platform/qt/RichTextConvert.h"
+#include "platform/rtf/RichEditor.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -449,6 +450,44 @@ TEST_F(QtRichTextBoxTest, clipboard_carriesRtf_andPastesRtfHtmlAndText)
     run(select(0, 0));
     EXPECT_TRUE(run(command(RichAction::Paste)).done);
     EXPECT_EQ(rt::ReadableText(shown()).substr(0, 8), "one\ntwox");
+}
+
+TEST_F(QtRichTextBoxTest, pastedParagraphs_keepTheirOwnFormat_andAgreeWithTheBodysEditor)
+{
+    // A word processor's clipboard: a right-aligned paragraph with space after, a numbered list and a piece
+    // without a paragraph end.
+    const std::string pastedRtf =
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\*\listtable{\list{\listlevel\levelnfc0}\listid5}})"
+        R"({\*\listoverridetable{\listoverride\listid5\ls1}})"
+        R"(\pard\qr\sa200\f0\fs24\b First\b0\par)"
+        R"(\pard\ls1\li720\fi-360 One\par\pard\ls1\li720\fi-360 Two\par)"
+        R"(\pard\qj Last piece})";
+    RichParagraph target = plain("XY");
+    target.alignment = ParagraphAlignment::Center;
+    const RichDocument before{{target}};
+
+    rt::RichEditor editor;
+    editor.load(before);
+    editor.select(1, 1);
+    std::string clipboard = pastedRtf;
+    ASSERT_TRUE(editor.execute(command(RichAction::Paste), clipboard).done);
+
+    load(before);
+    auto* mime = new QMimeData;
+    mime->setData("text/rtf", QByteArray::fromStdString(pastedRtf));
+    QApplication::clipboard()->setMimeData(mime);
+    run(select(1, 1));
+    ASSERT_TRUE(run(command(RichAction::Paste)).done);
+
+    const RichDocument result = shown();
+    ASSERT_EQ(result.paragraphs.size(), 4U) << rt::ReadableText(result);
+    EXPECT_EQ(rt::ReadableText(result), "XFirst\nOne\nTwo\nLast pieceY");
+    EXPECT_EQ(result.paragraphs[0].alignment, ParagraphAlignment::Right) << "the first pasted paragraph's own";
+    EXPECT_EQ(result.paragraphs[0].spaceAfter, 200);
+    EXPECT_EQ(result.paragraphs[1].bullet, BulletStyle::Arabic);
+    EXPECT_EQ(result.paragraphs[2].bullet, BulletStyle::Arabic);
+    EXPECT_EQ(result.paragraphs[3].alignment, ParagraphAlignment::Center) << "the rest of the target paragraph";
+    EXPECT_EQ(result, editor.document());
 }
 
 TEST_F(QtRichTextBoxTest, readOnlyBox_findsAndCopiesButChangesNothing)
