@@ -13,6 +13,7 @@
 #include "platform/runtime/Window.h"
 #include "platform/runtime/WindowFunctions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,19 +91,44 @@ void RtfControl::Kill()
     m_text = 0;
 }
 
+namespace {
+
+// A name the list's entry syntax can carry.
+bool listable(const std::string& name)
+{
+    return !name.empty() && name.find('|') == std::string::npos && name.front() != '#';
+}
+
+} // namespace
+
+void RtfControl::fillFontNames()
+{
+    rt::Control* list = m_window->control(ToolControl(RtfTool::FontName));
+    if (list == nullptr) {
+        return;
+    }
+    std::vector<std::string> names = m_families;
+    names.insert(names.end(), m_storedNames.begin(), m_storedNames.end());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string upperA = rt::UPPER(a);
+        const std::string upperB = rt::UPPER(b);
+        return upperA != upperB ? upperA < upperB : a < b;
+    });
+    // The list shows an icon column, so every name is followed by its icon number (none).
+    std::string from;
+    for (const std::string& name : names) {
+        if (listable(name)) {
+            from += (from.empty() ? "" : "|") + name + "|0";
+        }
+    }
+    rt::SetWindowProperty(*m_window, list->number(), PROP::From, std::nullopt, from);
+}
+
 void RtfControl::fillLists()
 {
-    if (rt::Control* list = m_window->control(ToolControl(RtfTool::FontName))) {
-        // The list shows an icon column, so every name is followed by its icon number (none).
-        std::string from;
-        for (const std::string& family : rt::FontFamilies()) {
-            if (family.empty() || family.find('|') != std::string::npos || family.front() == '#') {
-                continue; // a name the entry syntax cannot carry
-            }
-            from += (from.empty() ? "" : "|") + family + "|0";
-        }
-        rt::SetWindowProperty(*m_window, list->number(), PROP::From, std::nullopt, from);
-    }
+    m_families = rt::FontFamilies();
+    m_storedNames.clear();
+    fillFontNames();
     if (const int script = ToolControl(RtfTool::FontScript); script != 0) {
         std::string from;
         for (const Charset& charset : Charsets) {
@@ -369,8 +395,15 @@ void RtfControl::showSelection(const rt::RichSelection& selection)
         showEntry(RtfTool::BulletStyle,
                   [&](const rt::ListEntry& entry, int) { return std::atoi(entry.value.c_str()) == selection.bullet; });
     }
-    showEntry(RtfTool::FontName,
-              [&](const rt::ListEntry& entry, int) { return rt::UPPER(entry.text) == rt::UPPER(selection.fontName); });
+    // A body may name a face the desktop lacks: the desktop shows it in its closest face, and the list shows
+    // the name the body keeps.
+    const auto sameName = [&](const std::string& name) { return rt::UPPER(name) == rt::UPPER(selection.fontName); };
+    if (listable(selection.fontName) && std::none_of(m_families.begin(), m_families.end(), sameName) &&
+        std::none_of(m_storedNames.begin(), m_storedNames.end(), sameName)) {
+        m_storedNames.push_back(selection.fontName);
+        fillFontNames();
+    }
+    showEntry(RtfTool::FontName, [&](const rt::ListEntry& entry, int) { return sameName(entry.text); });
     showEntry(RtfTool::FontSize,
               [&](const rt::ListEntry& entry, int) { return rt::CLIP(entry.text) == sizeText(selection.sizePoints); });
     showEntry(RtfTool::FontScript, [&](const rt::ListEntry&, int row) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 class Window;
@@ -60,6 +61,7 @@ private:
     void perform(int tool, int control);
     void showSelection(const rt::RichSelection& selection);
     void fillLists();
+    void fillFontNames();
     void searchForSelection();
     bool findNext(const FindOptions& options);
     void find();
@@ -70,6 +72,8 @@ private:
     std::array<int, RtfTool::FontBkColor + 1> m_tools{};
     FindOptions m_find;
     std::string m_replacement;
+    std::vector<std::string> m_families;    // the desktop's, as the font-name list first showed them
+    std::vector<std::string> m_storedNames; // names bodies use that the desktop lacks, shown as they are kept
 };
 
 std::unique_ptr<RtfControl> RtfControlConstruct();

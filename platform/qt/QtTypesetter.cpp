@@ -145,7 +145,7 @@ void placeLabel(const QTextBlock& block, const QTextLine& line, const QPointF& o
 QFont ReportQFont(const ReportFont& font)
 {
     QFont qfont;
-    qfont.setFamilies(QStringList{QString::fromStdString(font.name)});
+    qfont.setFamilies(ShownFamilies(QString::fromStdString(font.name)));
     qfont.setPointSizeF(font.points > 0 ? font.points : 1);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);

@@ -272,7 +272,7 @@ RichResult RichTextBox::execute(const RichCommand& command)
         break;
     case RichAction::FontName:
         if (!command.text.empty()) {
-            const QStringList families{QString::fromUtf8(command.text)};
+            const QStringList families = ShownFamilies(QString::fromUtf8(command.text));
             result.done = setCharacters([&families](QTextCharFormat& format) { format.setFontFamilies(families); });
         }
         break;

@@ -3,6 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
+#include <QMutex>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -227,6 +231,34 @@ void appendFrame(const QTextFrame& frame, RichDocument& out)
 
 } // namespace
 
+QStringList ShownFamilies(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> closest;
+    QString installed;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = closest.constFind(name);
+        if (found != closest.constEnd()) {
+            installed = *found;
+        }
+    }
+    if (installed.isNull()) {
+        installed = name;
+        if (!name.isEmpty() && !QFontDatabase::hasFamily(name)) {
+            // A font of this name alone: the font database asks the desktop's font configuration for the
+            // closest face, as the desktop's other programs get it.
+            installed = QFontInfo(QFont(name)).family();
+        }
+        const QMutexLocker lock(&mutex);
+        closest.insert(name, installed);
+    }
+    if (installed.isEmpty() || installed.compare(name, Qt::CaseInsensitive) == 0) {
+        return {name};
+    }
+    return {name, installed};
+}
+
 QColor ToQColor(const RichColor& color)
 {
     return QColor(color.red, color.green, color.blue);
@@ -250,7 +282,7 @@ Qt::Alignment ToQtAlignment(ParagraphAlignment alignment)
 QTextCharFormat ToCharFormat(const RichCharFormat& format)
 {
     QTextCharFormat qt;
-    qt.setFontFamilies(QStringList{QString::fromUtf8(format.fontName)});
+    qt.setFontFamilies(ShownFamilies(QString::fromUtf8(format.fontName)));
     qt.setFontPointSize(format.sizePoints);
     qt.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
     qt.setFontItalic(format.italic);

@@ -27,6 +27,11 @@ void ToTextDocument(const RichDocument& document, QTextDocument& target);
 // paragraph format is a document without paragraphs.
 RichDocument FromTextDocument(const QTextDocument& document);
 
+// The families a text format names for a face: the face itself, followed, when the desktop lacks it, by the
+// installed face that the desktop's font configuration matches to that name. The first stays the name the
+// body keeps. Any thread may call it.
+QStringList ShownFamilies(const QString& name);
+
 QColor ToQColor(const RichColor& color);
 Qt::Alignment ToQtAlignment(ParagraphAlignment alignment);
 

@@ -184,4 +184,20 @@ expect-no-window "Record Will Be Changed"
     EXPECT_EQ(rt::ReadableText(storedBody(1)), "Hello\nWorld");
 }
 
+TEST_F(ItemTextEditorTest, fontTheDesktopLacks_isListedInTheFontNameListByTheNameTheBodyKeeps)
+{
+    seed({{"alpha", "A", "",
+           R"({\rtf1\ansi{\fonttbl{\f0 Calibri;}{\f1 Arial;}}\pard\f0 Proprietary \f1 installed\par})"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+select ?ZOR:ITEM 0 3
+expect-rich ?ZOR:ITEM font "Calibri"
+select ?ZOR:ITEM 13 15
+expect-rich ?ZOR:ITEM font "Arial"
+choose ?RTFTOOLFONTNAME "Calibri"
+expect-rich ?ZOR:ITEM font "Calibri"
+answer "Changes will be lost" Yes
+click ?CANCEL
+)");
+}
+
 } // namespace

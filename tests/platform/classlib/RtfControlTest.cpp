@@ -167,7 +167,8 @@ TEST_F(RtfControlTest, toolsFollowTheReportedSelection)
     EXPECT_EQ(shown(Charset).value, 3);
     EXPECT_FALSE(shown(Cut).disabled);
 
-    // A caret without a selection in plain text: nothing to cut, nothing chosen that the text does not have.
+    // A caret without a selection in plain text: nothing to cut, nothing chosen that the text does not have;
+    // a face the desktop lacks is listed and shown by the name the body keeps.
     rt::RichSelection caret;
     caret.start = caret.end = 4;
     caret.fontName = "Unknown Font";
@@ -175,7 +176,8 @@ TEST_F(RtfControlTest, toolsFollowTheReportedSelection)
     harness().send(rt::RichSelectionInput{Text, caret});
     EXPECT_EQ(shown(Bold).checked, 0);
     EXPECT_EQ(shown(Alignment).value, rt::RICHALIGN::Left);
-    EXPECT_EQ(shown(FontName).value, 0);
+    EXPECT_EQ(shown(FontName).entries, (std::vector<std::string>{"Courier New", "DejaVu Sans", "Unknown Font"}));
+    EXPECT_EQ(shown(FontName).value, 3);
     EXPECT_EQ(shown(FontSize).value, 0);
     EXPECT_EQ(shown(FontColor).value, 3); // Automatic
     EXPECT_EQ(shown(Bullets).checked, 0);

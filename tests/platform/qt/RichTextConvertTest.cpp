@@ -5,13 +5,21 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -275,5 +283,51 @@ TEST(RichTextConvertTest, wordProcessorLists_showAndStoreAsRead)
         const rt::RichDocument stored = rt::qt::FromTextDocument(shown);
         EXPECT_EQ(stored, read);
         EXPECT_EQ(rt::ReadRtf(rt::WriteRtf(stored)), read);
+    }
+}
+
+TEST(RichTextConvertTest, faceTheDesktopLacks_showsInTheFaceTheFontConfigurationMatches_andKeepsItsName)
+{
+    for (const char* name : {"Arial", "Times New Roman", "Courier New", "Calibri"}) {
+        SCOPED_TRACE(name);
+        if (QFontDatabase::hasFamily(QString::fromUtf8(name))) {
+            continue; // installed: nothing to substitute
+        }
+        const std::string command = std::string("fc-match -f '%{family[0]}' '") + name + "' 2>/dev/null";
+        std::string matched;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            std::array<char, 256> buffer{};
+            while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+                matched += buffer.data();
+            }
+            ::pclose(pipe);
+        }
+        if (matched.empty()) {
+            GTEST_SKIP() << "fc-match (fontconfig) is not installed";
+        }
+        rt::RichCharFormat format;
+        format.fontName = name;
+        // In a document whose own font is another face, as in the item form: the face its glyphs are drawn in.
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("DejaVu Serif")));
+        rt::qt::ToTextDocument(rt::RichDocument{{rt::RichParagraph{rt::ParagraphAlignment::Left,
+                                                                   0,
+                                                                   0,
+                                                                   0,
+                                                                   {},
+                                                                   0,
+                                                                   0,
+                                                                   rt::BulletStyle::None,
+                                                                   {rt::RichRun{format, "Sample"}}}}},
+                               document);
+        document.setTextWidth(400);
+        (void)document.documentLayout()->blockBoundingRect(document.begin());
+        QTextLayout* layout = document.begin().layout();
+        ASSERT_GT(layout->lineCount(), 0);
+        const QList<QGlyphRun> glyphs = layout->lineAt(0).glyphRuns();
+        ASSERT_FALSE(glyphs.isEmpty());
+        EXPECT_EQ(glyphs.front().rawFont().familyName().toStdString(), matched);
+        EXPECT_EQ(rt::qt::FromTextDocument(document).paragraphs.at(0).runs.at(0).format.fontName, name)
+            << "the body keeps the name it names";
     }
 }
