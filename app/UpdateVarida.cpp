@@ -56,11 +56,15 @@ struct FormLocals {
         return {reinterpret_cast<const char*>(body.data()), static_cast<std::size_t>(end - body.begin())};
     }
 
+    // The body as the box was given it, to tell whether the user changed it.
+    std::string shownBody;
+
     void bodyFromMemo()
     {
         const std::string_view memo = ItemBody();
         std::fill(body.begin(), body.end(), std::byte{0});
         std::memcpy(body.data(), memo.data(), memo.size());
+        shownBody = memo;
     }
 
     // What the memo is to hold: the body as the editor wrote it. A body typed or pasted as plain text is
@@ -78,6 +82,12 @@ struct FormLocals {
     // False, with the memo untouched, when the body does not fit; `needed` then tells its length.
     bool bodyToMemo(std::size_t& needed)
     {
+        // An untouched body leaves the memo as it was read: the box cannot show bytes after a zero byte,
+        // and they must not be lost.
+        if (bodyText() == shownBody) {
+            needed = ItemBody().size();
+            return true;
+        }
         const std::string text = bodyToStore();
         needed = text.size();
         const std::span<std::byte> memo = ItemMemoBuffer();

@@ -633,6 +633,7 @@ void DataFile::close()
     connection_.close();
     shareLock_.release();
     current_.clear();
+    read_.clear();
     ++changes_;
 }
 
@@ -767,16 +768,21 @@ void DataFile::bindIdentity(SqlStatement& statement, int firstParameter, const R
     }
 }
 
-void DataFile::loadRow(const Row& row)
+void DataFile::loadRow(const Row& row, bool keep)
 {
     recordvalues::load(declaration_, row, record(), memo_, memoText_);
     current_ = identityOfRow(row);
+    if (keep) {
+        read_ = row;
+    } else {
+        read_.clear();
+    }
 }
 
 DataFile::Saved DataFile::save() const
 {
     const auto buffer = record();
-    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, memoText_, current_};
+    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, memoText_, current_, read_};
 }
 
 void DataFile::restore(const Saved& saved)
@@ -785,6 +791,7 @@ void DataFile::restore(const Saved& saved)
     std::copy(saved.memo.begin(), saved.memo.end(), memo_.begin());
     std::copy(saved.memoText.begin(), saved.memoText.end(), memoText_.begin());
     current_ = saved.current;
+    read_ = saved.read;
 }
 
 bool DataFile::get(int key)
@@ -815,7 +822,7 @@ bool DataFile::get(int key)
     }
     switch (statement.step()) {
     case SqlStatement::Step::HasRow:
-        loadRow(recordvalues::read(statement, declaration_));
+        loadRow(recordvalues::read(statement, declaration_), true);
         clearLastError();
         return true;
     case SqlStatement::Step::Done:
@@ -836,10 +843,9 @@ bool DataFile::insertBuffers()
     }
     SqlStatement statement(connection_, "INSERT INTO " + datasql::quoted(declaration_.label()) + " (" +
                                             datasql::columnList(declaration_) + ") VALUES (" + parameters + ")");
-    std::string memoText;
-    bindBuffers(statement, memoText);
+    Row written = bindBuffers(statement, false);
     if (statement.step() == SqlStatement::Step::Done) {
-        keepMemoText(memoText);
+        keepWritten(std::move(written));
         current_ = identityOfBuffers();
         ++changes_;
         return true;
@@ -850,25 +856,37 @@ bool DataFile::insertBuffers()
     return failed(statement.resultCode(), "cannot add a record to");
 }
 
-// Column n is bound as parameter n.
-void DataFile::bindBuffers(SqlStatement& statement, std::string& memoText) const
+Row DataFile::bindBuffers(SqlStatement& statement, bool keepUnchanged) const
 {
+    Row bound(declaration_.columns().size());
+    const bool known = keepUnchanged && read_.size() == bound.size();
+    const auto asRead = [&](int field) {
+        return known && recordvalues::loadsUnchanged(declaration_, field, read_[static_cast<std::size_t>(field - 1)],
+                                                     record(), memo_);
+    };
     for (const ColumnInfo& column : declaration_.columns()) {
+        FieldValue& value = bound[static_cast<std::size_t>(column.field - 1)];
         if (column.field == declaration_.memoTextField()) {
-            // Derived, never taken from its buffer.
-            memoText = declaration_.memoTextOf(std::get<std::string>(bufferValue(declaration_.memoField())));
-            recordvalues::bind(statement, column.field, memoText, column.kind, false);
+            // Derived from the memo, never taken from its buffer.
+            const int memo = declaration_.memoField();
+            value = asRead(memo) ? read_[static_cast<std::size_t>(column.field - 1)]
+                                 : FieldValue(declaration_.memoTextOf(std::get<std::string>(bufferValue(memo))));
         } else {
-            recordvalues::bind(statement, column.field, bufferValue(column.field), column.kind, false);
+            value =
+                asRead(column.field) ? read_[static_cast<std::size_t>(column.field - 1)] : bufferValue(column.field);
         }
+        recordvalues::bind(statement, column.field, value, column.kind, false);
     }
+    return bound;
 }
 
-void DataFile::keepMemoText(const std::string& memoText)
+void DataFile::keepWritten(Row written)
 {
     if (declaration_.memoText()) {
-        FieldRef(FieldType::CString, memoText_).setText(memoText);
+        FieldRef(FieldType::CString, memoText_)
+            .setText(std::get<std::string>(written[static_cast<std::size_t>(declaration_.memoTextField() - 1)]));
     }
+    read_ = std::move(written);
 }
 
 bool DataFile::explainDuplicate(bool excludeCurrent)
@@ -1007,8 +1025,7 @@ bool DataFile::put()
     const int identityParameter = static_cast<int>(declaration_.columns().size()) + 1;
     SqlStatement statement(connection_, "UPDATE " + datasql::quoted(declaration_.label()) + " SET " + assignments +
                                             " WHERE " + identityCondition(identityParameter));
-    std::string memoText;
-    bindBuffers(statement, memoText);
+    Row written = bindBuffers(statement, true);
     bindIdentity(statement, identityParameter, current_);
     if (statement.step() != SqlStatement::Step::Done) {
         if (isDuplicate(statement.resultCode())) {
@@ -1020,7 +1037,7 @@ bool DataFile::put()
         setLastError(EntryNotFoundError, "the record of " + describe() + " to be changed was removed meanwhile");
         return false;
     }
-    keepMemoText(memoText);
+    keepWritten(std::move(written));
     current_ = identityOfBuffers();
     ++changes_;
     clearLastError();

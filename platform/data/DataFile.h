@@ -139,6 +139,7 @@ private:
         std::vector<std::byte> memo;
         std::vector<std::byte> memoText;
         Row current;
+        Row read;
     };
 
     bool checkOpen();
@@ -153,8 +154,10 @@ private:
     bool usesWriteAheadLog() const;
     void applyQuickScan();
     bool insertBuffers();
-    void bindBuffers(SqlStatement& statement, std::string& memoText) const;
-    void keepMemoText(const std::string& memoText);
+    // Binds column n as parameter n and returns the row bound. With `keepUnchanged`, a field whose buffer
+    // still holds what the row last read put there is bound as read.
+    Row bindBuffers(SqlStatement& statement, bool keepUnchanged) const;
+    void keepWritten(Row written);
     bool explainDuplicate(bool excludeCurrent);
     bool withWriteTransaction(bool (DataFile::*work)(int), int argument);
     bool addNumberedInside(int key);
@@ -163,7 +166,9 @@ private:
     Row identityOfRow(const Row& row) const;
     Row identityOfBuffers() const;
     FieldValue bufferValue(int field) const;
-    void loadRow(const Row& row);
+    // Loads a row into the buffers. `keep`: the row is remembered, so that a change writes the fields the
+    // program left alone back as they were read.
+    void loadRow(const Row& row, bool keep = false);
     Saved save() const;
     void restore(const Saved& saved);
     std::string describe() const;
@@ -181,6 +186,9 @@ private:
     int recoverSeconds_ = 0;
     bool quickScan_ = false;
     Row current_; // the primary key values of the current record; empty when there is none
+    // The current record's row as last read or written; empty when it is not known. A text holding a zero
+    // byte or trailing blanks, or longer than its field, cannot be rebuilt from the buffers.
+    Row read_;
     int duplicateKey_ = 0;
     std::uint64_t changes_ = 0; // counts this copy's writes, so a view knows when its read-ahead is stale
 };

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace rt::recordvalues {
 
@@ -131,6 +132,34 @@ void load(const FileDeclaration& declaration, const Row& row, std::span<std::byt
             field.setText(std::get<std::string>(value));
         }
     }
+}
+
+bool loadsUnchanged(const FileDeclaration& declaration, int field, const FieldValue& value,
+                    std::span<const std::byte> record, std::span<const std::byte> memo)
+{
+    if (field == declaration.memoField()) {
+        const auto* body = std::get_if<std::string>(&value);
+        if (body == nullptr) {
+            return false;
+        }
+        const std::size_t kept = std::min(body->size(), memo.size());
+        return std::memcmp(memo.data(), body->data(), kept) == 0 &&
+               std::all_of(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(),
+                           [](std::byte b) { return b == std::byte{0}; });
+    }
+    if (field < 1 || field > declaration.layout().fieldCount()) {
+        return false;
+    }
+    const FieldInfo& info = declaration.layout().field(field);
+    std::vector<std::byte> loaded(info.size);
+    const FieldRef scratch(info.type, loaded);
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        scratch.setInteger(*number);
+    } else {
+        scratch.setText(std::get<std::string>(value));
+    }
+    const auto now = record.subspan(info.offset, info.size);
+    return std::equal(loaded.begin(), loaded.end(), now.begin(), now.end());
 }
 
 std::size_t size(const Row& row)

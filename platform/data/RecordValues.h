@@ -38,6 +38,11 @@ Row read(const SqlStatement& statement, const FileDeclaration& declaration, int 
 void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo,
           std::span<std::byte> memoText);
 
+// True when loading `value` into field `field` (a column's field or the memo) gives exactly what the
+// buffers hold now: the program has not changed the field since the value was read.
+bool loadsUnchanged(const FileDeclaration& declaration, int field, const FieldValue& value,
+                    std::span<const std::byte> record, std::span<const std::byte> memo);
+
 // About how much memory the row holds, for keeping batches of rows small.
 std::size_t size(const Row& row);
 

@@ -304,7 +304,7 @@ bool View::reget(std::string_view position)
                      "the record of this position of the view of " + file_.declaration().label() + " no longer exists");
         return false;
     }
-    file_.loadRow(row);
+    file_.loadRow(row, true);
     dropBatch();
     cursor_ = {true, termValues(row), false, false};
     lastRead_ = cursor_.values;

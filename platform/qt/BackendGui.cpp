@@ -242,6 +242,15 @@ void BackendGui::remove(WindowId window)
     }
 }
 
+void BackendGui::activate(WindowId window)
+{
+    VARIDA_ASSERT_GUI_THREAD();
+    auto found = m_views.find(window);
+    if (found != m_views.end()) {
+        found->second->activate();
+    }
+}
+
 void BackendGui::subWindowActivated(QMdiSubWindow* sub)
 {
     if (sub == nullptr) {

@@ -31,6 +31,8 @@ public:
 
     // Shows and removes the windows the runtime threads queued.
     void applyUpdates();
+    // Brings a window to the front and gives the keyboard to its focused control.
+    void activate(WindowId window);
     // Closes every window view (the program has ended).
     void removeAll();
 

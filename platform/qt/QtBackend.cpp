@@ -121,6 +121,18 @@ void QtBackend::remove(WindowId window)
     }
 }
 
+void QtBackend::activate(WindowId window)
+{
+    // After the updates queued before it, so that a window removed just now is gone first.
+    QMetaObject::invokeMethod(
+        m_gui.get(),
+        [gui = m_gui.get(), window] {
+            gui->applyUpdates();
+            gui->activate(window);
+        },
+        Qt::QueuedConnection);
+}
+
 int QtBackend::showMessage(const MessageRequest& request)
 {
     return ask<int>(*m_gui, *m_shared, [gui = m_gui.get(), request](std::function<void(int)> answer) {

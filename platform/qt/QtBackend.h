@@ -36,6 +36,7 @@ public:
     void quit() override;
     void show(std::shared_ptr<const WindowSnapshot> snapshot) override;
     void remove(WindowId window) override;
+    void activate(WindowId window) override;
     int showMessage(const MessageRequest& request) override;
     std::string chooseFile(const FileRequest& request) override;
     bool printerSetup(WindowId owner) override;

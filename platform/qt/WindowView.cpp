@@ -777,6 +777,19 @@ void WindowView::applyFocus()
     target->setFocus(Qt::OtherFocusReason);
 }
 
+void WindowView::activate()
+{
+    if (m_sub) {
+        if (QMdiArea* area = m_sub->mdiArea()) {
+            area->setActiveSubWindow(m_sub);
+        }
+    } else if (!m_top.isNull()) {
+        m_top->raise();
+        m_top->activateWindow();
+    }
+    activated();
+}
+
 void WindowView::activated()
 {
     send(FocusInput{0});

@@ -85,6 +85,8 @@ public:
 
     // The window came to the front.
     void activated();
+    // Brings the window to the front, as the user's click on it would.
+    void activate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

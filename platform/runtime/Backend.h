@@ -87,6 +87,9 @@ public:
     virtual void show(std::shared_ptr<const WindowSnapshot> snapshot) = 0;
     // A window closed.
     virtual void remove(WindowId window) = 0;
+    // The window takes the user's input again (the caller of a window that closed), its focused control
+    // with it.
+    virtual void activate(WindowId window) { (void)window; }
 
     // Blocking requests of a runtime thread; the thread's queue keeps collecting meanwhile.
     virtual int showMessage(const MessageRequest& request) = 0;

@@ -53,6 +53,10 @@ struct Registry {
     bool mainWaitsForThreads = false; // the main thread has ended its program and waits for the others
     int mainThread = 0;
     Backend* backend = nullptr;
+    // The frame's Exit asks the windows inside the frame to close, one thread at a time.
+    bool exitAsking = false;
+    int exitThread = 0;      // the thread being asked
+    int exitFrameThread = 0; // the frame's thread, told when every window has closed
 };
 
 // Never destroyed: detached runtime threads may still signal it while the process exits.
@@ -418,6 +422,96 @@ void PostToMdiChildren(int event)
         if (thread != registry().threads.end()) {
             thread->second->queue().post(PostedEvent{event, 0, window});
         }
+    }
+}
+
+WindowId ActiveWindow()
+{
+    std::lock_guard lock(registry().mutex);
+    return registry().activeWindow;
+}
+
+namespace {
+
+// Under the registry lock: the lowest-numbered thread other than `except` that owns a window inside the
+// frame; 0 when there is none.
+int threadWithWindowInsideFrame(int except)
+{
+    int found = 0;
+    for (const auto& [window, owner] : registry().windowOwners) {
+        if (owner.insideFrame && owner.thread != except && (found == 0 || owner.thread < found)) {
+            found = owner.thread;
+        }
+    }
+    return found;
+}
+
+// Under the registry lock: asks the thread's front window to close as the user's close request would.
+void askThreadToClose(int thread)
+{
+    auto found = registry().threads.find(thread);
+    if (found == registry().threads.end()) {
+        return;
+    }
+    found->second->queue().post(ThreadCall{[] {
+        RuntimeThread* self = RuntimeThread::current();
+        Window* front = self != nullptr ? self->activeWindow() : nullptr;
+        if (front == nullptr) {
+            ExitCloseAnswered(true);
+        } else if (!front->requestClose(true)) {
+            ExitCloseAnswered(false);
+        }
+    }});
+}
+
+} // namespace
+
+bool AskWindowsInsideFrameToClose()
+{
+    RuntimeThread* self = RuntimeThread::current();
+    std::lock_guard lock(registry().mutex);
+    if (registry().exitAsking) {
+        return false;
+    }
+    const int caller = self != nullptr ? self->number() : 0;
+    const int next = threadWithWindowInsideFrame(caller);
+    if (next == 0) {
+        return true;
+    }
+    registry().exitAsking = true;
+    registry().exitThread = next;
+    registry().exitFrameThread = caller;
+    askThreadToClose(next);
+    return false;
+}
+
+void ExitCloseAnswered(bool closed)
+{
+    RuntimeThread* self = RuntimeThread::current();
+    std::lock_guard lock(registry().mutex);
+    if (!registry().exitAsking || self == nullptr || registry().exitThread != self->number()) {
+        return;
+    }
+    if (!closed) {
+        // The user keeps this window open: the program keeps running.
+        registry().exitAsking = false;
+        return;
+    }
+    // The windows under the one that closed are asked next, then the other threads' windows.
+    if (!self->windows().empty()) {
+        askThreadToClose(self->number());
+        return;
+    }
+    const int next = threadWithWindowInsideFrame(registry().exitFrameThread);
+    if (next != 0) {
+        registry().exitThread = next;
+        askThreadToClose(next);
+        return;
+    }
+    registry().exitAsking = false;
+    auto frameThread = registry().threads.find(registry().exitFrameThread);
+    if (frameThread != registry().threads.end() && registry().frame != 0) {
+        frameThread->second->queue().post(PostedEvent{EVENT::CloseWindow, 0, registry().frame});
     }
 }
 

@@ -76,5 +76,16 @@ bool RuntimeIsIdle(const std::function<bool(int thread)>& waitsForBackend);
 
 // The window that has the user's focus; the one that loses it receives EVENT:LoseFocus.
 void ActivateWindow(WindowId window);
+// The window that has the user's focus; 0 when none.
+WindowId ActiveWindow();
+
+// Closing the application frame (its close box, File > Exit) first asks every window inside it, one thread
+// at a time and the front window of each first, to close through its own close road, as the user's close
+// request would. True when no window is left to ask: the frame may close now. Otherwise false: the frame
+// stays, and gets EVENT:CloseWindow again once every window has closed; a window the user keeps open ends
+// the asking and the program keeps running. Called on the frame's thread.
+bool AskWindowsInsideFrameToClose();
+// A window asked by the frame closed (true) or stayed open (false); called on that window's thread.
+void ExitCloseAnswered(bool closed);
 
 } // namespace rt

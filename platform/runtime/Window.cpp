@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 namespace rt {
 
@@ -327,17 +328,30 @@ void Window::close()
     }
     m_open = false;
     m_pending.clear();
-    if (RuntimeThread* thread = RuntimeThread::current()) {
+    RuntimeThread* thread = RuntimeThread::current();
+    if (thread != nullptr) {
         thread->removeWindow(this);
     }
+    const WindowId wasActive = ActiveWindow();
     UnregisterWindowOwner(m_id);
     if (m_kind == WindowKind::Frame) {
         // Closing the application frame closes the windows inside it, whichever thread owns them.
         SetApplicationFrame(0);
         PostToMdiChildren(EVENT::CloseWindow);
     }
-    if (Backend* backend = CurrentBackend()) {
+    Backend* backend = CurrentBackend();
+    if (backend != nullptr) {
         backend->remove(m_id);
+    }
+    // The window that called this one (a form or a report) takes the user's input again, with its focus
+    // where it was, whatever window the desktop would pick next. A window closed while the user works
+    // elsewhere takes nothing from that window.
+    Window* caller = thread != nullptr && m_kind != WindowKind::Frame ? thread->activeWindow() : nullptr;
+    if (caller != nullptr && (wasActive == m_id || wasActive == caller->id() || wasActive == 0)) {
+        ActivateWindow(caller->id());
+        if (backend != nullptr) {
+            backend->activate(caller->id());
+        }
     }
 }
 
@@ -355,6 +369,19 @@ void Window::post(int event, int control, int keyCode)
 void Window::post(EventRecord record, std::function<void(bool)> after)
 {
     m_pending.push_back(Pending{record, std::move(after)});
+}
+
+void Window::postClose(bool forExit)
+{
+    Pending pending;
+    pending.record = EventRecord{EVENT::CloseWindow, 0, 0, mouseX, mouseY};
+    pending.exitClose = forExit;
+    m_pending.push_back(std::move(pending));
+}
+
+bool Window::requestClose(bool forExit)
+{
+    return m_input->requestClose(forExit);
 }
 
 void Window::setFocus(int number)
@@ -431,9 +458,19 @@ bool Window::nextEvent()
     assert(thread != nullptr && thread->number() == m_thread && "a window's events are taken on its own thread");
 
     // What follows the event just handled.
-    if (m_current.event == EVENT::CloseWindow && !m_keepOpen) {
-        close();
-        return false;
+    if (m_current.event == EVENT::CloseWindow) {
+        const bool exitClose = std::exchange(m_currentExitClose, false);
+        // The frame closes only once every window inside it has closed through its own close road.
+        const bool closing = !m_keepOpen && (m_kind != WindowKind::Frame || AskWindowsInsideFrameToClose());
+        if (closing) {
+            close();
+        }
+        if (exitClose) {
+            ExitCloseAnswered(closing);
+        }
+        if (closing) {
+            return false;
+        }
     }
     m_keepOpen = false;
     if (m_after) {
@@ -455,6 +492,7 @@ bool Window::nextEvent()
             Pending next = std::move(m_pending.front());
             m_pending.pop_front();
             m_current = next.record;
+            m_currentExitClose = next.exitClose;
             m_after = std::move(next.after);
             return true;
         }

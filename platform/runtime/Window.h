@@ -80,6 +80,10 @@ public:
     // The same, with work that runs once the event's handler has finished; it learns whether the
     // handler consumed the event.
     void post(EventRecord record, std::function<void(bool consumed)> after);
+    // Queues EVENT:CloseWindow. `forExit`: the frame's Exit asks the window, and learns whether it closed.
+    void postClose(bool forExit);
+    // The user's close request, as the close box makes it (see WindowInput::requestClose).
+    bool requestClose(bool forExit);
 
     // Controls, by number; null when there is none.
     Control* control(int number);
@@ -173,6 +177,7 @@ private:
     struct Pending {
         EventRecord record;
         std::function<void(bool consumed)> after;
+        bool exitClose = false; // the close request of the frame's Exit
     };
 
     static void route(std::deque<Message>& messages);
@@ -203,6 +208,7 @@ private:
     int m_focus = 0;
     std::deque<Pending> m_pending;
     EventRecord m_current;
+    bool m_currentExitClose = false;
     // Work that follows the current event once its handler has finished (the normal action of an
     // alert key).
     std::function<void(bool consumed)> m_after;

@@ -70,7 +70,7 @@ void WindowInput::handle(const InputMessage& input, bool active)
                     moveFocus(message.control);
                 }
             } else if constexpr (std::is_same_v<T, CloseInput>) {
-                m_window.post(EVENT::CloseWindow);
+                requestClose(false);
             } else if constexpr (std::is_same_v<T, ScrollInput>) {
                 if (Control* control = m_window.control(message.control); control && control->list) {
                     scrollList(*control, message.firstRow);
@@ -126,6 +126,17 @@ bool WindowInput::acceptEdited()
         return false;
     }
     m_window.post(EVENT::Accepted, focused->number());
+    return true;
+}
+
+bool WindowInput::requestClose(bool forExit)
+{
+    // What the user left typed in the focused control is taken first, as a button press takes it, so that
+    // the close road sees the record as the user sees it.
+    if (!acceptEdited()) {
+        return false;
+    }
+    m_window.postClose(forExit);
     return true;
 }
 
@@ -563,7 +574,7 @@ void WindowInput::performStandardAction(Control& control)
         }
         return;
     case StandardAction::Close:
-        m_window.post(EVENT::CloseWindow);
+        requestClose(false);
         return;
     case StandardAction::PrintSetup:
         if (backend != nullptr) {

@@ -27,6 +27,11 @@ public:
     // Gives a control the focus as the user does: the control left is accepted first when it changed.
     void moveFocus(int number);
 
+    // The user asks the window to close (its close box; `forExit`: the frame's Exit asks it): the focused
+    // control's pending text is taken first, then EVENT:CloseWindow follows. False, with a message and no
+    // close, when that text cannot be taken.
+    bool requestClose(bool forExit);
+
 private:
     void key(int keyCode);
     void mouse(const MouseInput& input);
