@@ -13,7 +13,7 @@ const rt::RecordLayout& BrowseQueueLayout()
             .field("ZOR:ITEMFILENAME", rt::FieldType::CString, offsetof(BrowseRow, ITEMFILENAME),
                    sizeof(BrowseRow::ITEMFILENAME))
             .field("ZOR:KEYWORDS", rt::FieldType::String, offsetof(BrowseRow, KEYWORDS), sizeof(BrowseRow::KEYWORDS))
-            .field("ZOR:ITEM", rt::FieldType::String, offsetof(BrowseRow, ITEM), sizeof(BrowseRow::ITEM))
+            .field("ZOR:ITEMTEXT", rt::FieldType::String, offsetof(BrowseRow, ITEM), sizeof(BrowseRow::ITEM))
             .field("ZOR:ITEM_TIP", rt::FieldType::String, offsetof(BrowseRow, ITEM_TIP), sizeof(BrowseRow::ITEM_TIP))
             .field("MARK", rt::FieldType::Byte, offsetof(BrowseRow, MARK), sizeof(BrowseRow::MARK))
             .field("VIEWPOSITION", rt::FieldType::String, offsetof(BrowseRow, VIEWPOSITION),

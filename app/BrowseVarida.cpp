@@ -7,6 +7,7 @@
 #include "Procedures.h"
 #include "ProgramModule.h"
 #include "SearchFilter.h"
+#include "header_sort/HeaderSorter.h"
 #include "platform/classlib/RecordBrowser.h"
 #include "platform/classlib/StepScale.h"
 #include "platform/classlib/ToolbarRouter.h"
@@ -71,9 +72,26 @@ rt::View& browseView()
     return *data.BrowseView;
 }
 
+// The header sorter hands its order to the browse, which reads the data file in it through the search
+// filter; an empty order brings back the browse's own.
+class ItemSortHeader : public brwext::HeaderSorter {
+public:
+    void ApplyOrder(std::string_view orderText) override
+    {
+        if (rt::textEquals(orderText, "")) {
+            Browse->RestoreSavedOrder();
+            Browse->ReloadOrder(true);
+        } else {
+            Browse->UseTemporaryOrder(orderText);
+        }
+    }
+
+    cl::RecordBrowser* Browse = nullptr;
+};
+
 class ItemBrowse : public cl::RecordBrowser {
 public:
-    explicit ItemBrowse(BrowseLocals& locals) : m_locals(locals) {}
+    ItemBrowse(BrowseLocals& locals, ItemSortHeader& sorter) : m_locals(locals), m_sorter(sorter) {}
 
     int FilterRecord() override
     {
@@ -130,6 +148,9 @@ public:
             RestoreSavedOrder();
         }
         const int result = cl::RecordBrowser::SwitchOrder(order, force);
+        if (changed) {
+            m_sorter.ClearSort();
+        }
         m_locals.LastSortOrder = static_cast<std::uint8_t>(order);
         return result;
     }
@@ -145,13 +166,16 @@ private:
 
     BrowseLocals& m_locals;
     std::optional<ItemMatcher> m_matcher;
+    ItemSortHeader& m_sorter;
 };
 
 class BrowseWindow : public ProcedureController {
 public:
-    BrowseWindow(rt::Window& window, BrowseLocals& locals, BrowseResizer& resizer)
-        : ProcedureController("BrowseVarida", window), m_locals(locals), m_resizer(resizer), m_browse(locals)
+    BrowseWindow(rt::Window& window, BrowseLocals& locals, BrowseResizer& resizer, ItemSortHeader& sorter)
+        : ProcedureController("BrowseVarida", window), m_locals(locals), m_resizer(resizer), m_sorter(sorter),
+          m_browse(locals, sorter)
     {
+        m_sorter.Browse = &m_browse;
     }
 
     int Setup() override
@@ -194,6 +218,7 @@ public:
         // The controls fit the restored size before the window is first shown.
         m_resizer.ApplyLayout();
         RegisterAlerts();
+        m_sorter.Setup(queue, List, 0, "", std::nullopt, &browseView());
         return result;
     }
 
@@ -204,6 +229,8 @@ public:
         }
         if (FILESOPENED != 0) {
             Thread().ItemFileRelationsRef->CloseFiles();
+            m_sorter.ClearSort();
+            m_sorter.Shutdown();
         }
         EndTeardown();
         return 0;
@@ -227,10 +254,20 @@ public:
         return data.ResponseFromCallee;
     }
 
-    // The resizer sees every event first.
+    void RegisterAlerts() override
+    {
+        cl::WindowController::RegisterAlerts();
+        m_sorter.RegisterAlerts();
+    }
+
+    // Every event reaches the add-ons first: the resizer, the links, then the sorter, whose non-zero
+    // answer means the event is taken.
     int DispatchEvent() override
     {
         m_resizer.HandleEvent();
+        if (m_sorter.HandleEvent() != 0) {
+            return Handler::Consumed;
+        }
         return cl::WindowController::DispatchEvent();
     }
 
@@ -285,6 +322,7 @@ private:
 
     BrowseLocals& m_locals;
     BrowseResizer& m_resizer;
+    ItemSortHeader& m_sorter;
     ItemBrowse m_browse;
     cl::StepScale m_step;
 };
@@ -310,11 +348,13 @@ void BrowseVarida()
     BrowseResizer resizer;
     resizer.Construct();
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida002", "QUICKWINDOW", locals.bindings());
+    auto sorter = std::make_unique<ItemSortHeader>();
     {
-        BrowseWindow controller(*window, locals, resizer);
+        BrowseWindow controller(*window, locals, resizer, *sorter);
         Thread().ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
         controller.browse().Destroy();
     }
+    sorter.reset();
     rt::CloseWindowObject(window);
     resizer.Destroy();
     locals.BrowseQueue->ReleaseQueueStorage();

@@ -261,16 +261,61 @@ void InputSimulator::doubleClickCell(std::string_view list, int row, int column,
     clickRow(list, row, column, mouseKey, true);
 }
 
-void InputSimulator::clickHeader(std::string_view list, int column, int mouseKey)
+std::pair<const WindowSnapshot*, std::pair<int, int>> InputSimulator::headerCentre(const Target& target,
+                                                                                   std::string_view list, int column)
 {
-    const Target target = visibleControl(list);
     const ListSnapshot& rows = listOf(target, list);
     if (rows.headerHeight <= 0) {
         throw ScenarioFailure("the list " + std::string(list) + " has no header");
     }
     const Span span = columnSpan(*target.control, rows, column, list);
-    clickAt(*target.window, span.start + span.length / 2, target.control->rect.y + rows.headerHeight / 2, mouseKey,
-            false, "the click on the header of column " + std::to_string(column) + " of " + std::string(list));
+    return {target.window.get(), {span.start + span.length / 2, target.control->rect.y + rows.headerHeight / 2}};
+}
+
+void InputSimulator::clickHeader(std::string_view list, int column, int mouseKey)
+{
+    const Target target = visibleControl(list);
+    const auto [window, at] = headerCentre(target, list, column);
+    clickAt(*window, at.first, at.second, mouseKey, false,
+            "the click on the header of column " + std::to_string(column) + " of " + std::string(list));
+}
+
+void InputSimulator::pressHeader(std::string_view list, int column, int mouseKey)
+{
+    if (m_heldKey != 0) {
+        throw ScenarioFailure("a mouse button is still held");
+    }
+    const Target target = visibleControl(list);
+    const auto [window, at] = headerCentre(target, list, column);
+    send(*window, MouseInput{MouseInput::Kind::Move, 0, at.first, at.second});
+    send(*window, MouseInput{MouseInput::Kind::Press, mouseKey, at.first, at.second});
+    m_heldKey = mouseKey;
+    m_mouse = {window->id, at.first, at.second};
+    waitUntilIdle("the press on the header of column " + std::to_string(column) + " of " + std::string(list));
+}
+
+void InputSimulator::moveOverHeader(std::string_view list, int column)
+{
+    const Target target = visibleControl(list);
+    const auto [window, at] = headerCentre(target, list, column);
+    send(*window, MouseInput{MouseInput::Kind::Move, 0, at.first, at.second});
+    m_mouse = {window->id, at.first, at.second};
+    waitUntilIdle("moving the mouse over the header of column " + std::to_string(column) + " of " + std::string(list));
+}
+
+void InputSimulator::releaseMouse()
+{
+    if (m_heldKey == 0) {
+        throw ScenarioFailure("no mouse button is held");
+    }
+    const std::shared_ptr<const WindowSnapshot> held = m_backend.window(m_mouse.window);
+    if (!held) {
+        throw ScenarioFailure("the window the mouse button was pressed in is gone");
+    }
+    const int key = m_heldKey;
+    m_heldKey = 0;
+    send(*held, MouseInput{MouseInput::Kind::Release, key, m_mouse.x, m_mouse.y});
+    waitUntilIdle("releasing the mouse button");
 }
 
 void InputSimulator::clickColumnBorder(std::string_view list, int column, int mouseKey)
@@ -294,12 +339,15 @@ void InputSimulator::moveMouse(std::string_view control)
     const Target target = visibleControl(control);
     const Rect& r = target.control->rect;
     send(*target.window, MouseInput{MouseInput::Kind::Move, 0, r.x + r.width / 2, r.y + r.height / 2});
+    m_mouse = {target.window->id, r.x + r.width / 2, r.y + r.height / 2};
     waitUntilIdle("moving the mouse to " + std::string(control));
 }
 
 void InputSimulator::moveMouse(int x, int y)
 {
-    send(*window(), MouseInput{MouseInput::Kind::Move, 0, x, y});
+    const std::shared_ptr<const WindowSnapshot> target = window();
+    send(*target, MouseInput{MouseInput::Kind::Move, 0, x, y});
+    m_mouse = {target->id, x, y};
     waitUntilIdle("moving the mouse to " + std::to_string(x) + "," + std::to_string(y));
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -67,6 +68,11 @@ public:
     void clickColumnBorder(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
     void moveMouse(std::string_view control);
     void moveMouse(int x, int y); // client pixels
+    // A press on a column header that holds the button down; moves then go on with the button held until
+    // releaseMouse lets it go where the mouse is.
+    void pressHeader(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
+    void moveOverHeader(std::string_view list, int column);
+    void releaseMouse();
     // The cells of a list row as shown; a row out of view is scrolled into view first, as a person would.
     std::vector<std::string> readRow(std::string_view list, int row);
 
@@ -115,6 +121,8 @@ private:
     Target listShowingRow(std::string_view list, int row);
     void send(const WindowSnapshot& window, InputMessage input);
     void clickControl(std::string_view control, int mouseKey, bool twice);
+    std::pair<const WindowSnapshot*, std::pair<int, int>> headerCentre(const Target& target, std::string_view list,
+                                                                       int column);
     void clickRow(std::string_view list, int row, int column, int mouseKey, bool twice);
     void clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice, std::string_view what);
     void typeText(std::string_view control, std::string_view text, bool replacing);
@@ -125,6 +133,13 @@ private:
     std::string m_windowCaption; // empty: the window in front
     std::size_t m_failuresSeen = 0;
     WindowId m_activeWindow = 0; // the window the simulated user last worked in
+    struct MousePoint {
+        WindowId window = 0;
+        int x = 0;
+        int y = 0;
+    };
+    MousePoint m_mouse; // where the simulated user last put the mouse
+    int m_heldKey = 0;  // the mouse button held down, with its modifiers; 0 when none
 };
 
 } // namespace rt

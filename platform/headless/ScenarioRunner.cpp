@@ -139,6 +139,12 @@ void Session::execute(const ScenarioCommand& command)
         m_simulator.doubleClickCell(a[0], number(a[1]), number(a[2]), command.mouseKey);
     } else if (name == "click-header") {
         m_simulator.clickHeader(a[0], number(a[1]), command.mouseKey);
+    } else if (name == "press-header") {
+        m_simulator.pressHeader(a[0], number(a[1]), command.mouseKey);
+    } else if (name == "move-over-header") {
+        m_simulator.moveOverHeader(a[0], number(a[1]));
+    } else if (name == "release-mouse") {
+        m_simulator.releaseMouse();
     } else if (name == "click-border") {
         m_simulator.clickColumnBorder(a[0], number(a[1]), command.mouseKey);
     } else if (name == "type") {
@@ -194,6 +200,33 @@ void Session::execute(const ScenarioCommand& command)
         }
         if (!same) {
             throw ScenarioFailure("the row shows " + quoted(joinCells(cells)));
+        }
+    } else if (name == "expect-header") {
+        const auto window = m_simulator.window();
+        const ControlSnapshot& control = m_simulator.control(*window, a[0]);
+        if (!control.list) {
+            throw ScenarioFailure("the control " + a[0] + " is no list");
+        }
+        std::vector<std::string> headers;
+        for (const auto& column : control.list->columns) {
+            headers.push_back(column.header);
+        }
+        const auto wanted = splitCells(a[1]);
+        bool same = headers.size() == wanted.size();
+        for (std::size_t i = 0; same && i < headers.size(); ++i) {
+            same = trimBlanks(headers[i]) == wanted[i];
+        }
+        if (!same) {
+            throw ScenarioFailure("the header shows " + quoted(joinCells(headers)));
+        }
+    } else if (name == "expect-selected") {
+        const auto window = m_simulator.window();
+        const ControlSnapshot& control = m_simulator.control(*window, a[0]);
+        if (!control.list) {
+            throw ScenarioFailure("the control " + a[0] + " is no list");
+        }
+        if (control.list->selectedRow != number(a[1])) {
+            throw ScenarioFailure("the list has row " + std::to_string(control.list->selectedRow) + " selected");
         }
     } else if (name == "expect-rows") {
         const auto window = m_simulator.window();

@@ -177,7 +177,7 @@ void WindowInput::tab(bool backwards)
     moveFocus(order[index]->number());
 }
 
-void WindowInput::withAlerts(int control, int keyCode, std::function<void()> normal)
+void WindowInput::withAlerts(int control, int keyCode, std::function<void()> normal, std::function<void()> whenConsumed)
 {
     const Control* target = m_window.control(control);
     const bool controlAlert = target != nullptr && target->hasAlert(keyCode);
@@ -191,11 +191,14 @@ void WindowInput::withAlerts(int control, int keyCode, std::function<void()> nor
     }
     m_alertPending = true;
     EventRecord preAlert{EVENT::PreAlert, control, keyCode, m_window.mouseX, m_window.mouseY};
-    m_window.post(preAlert, [this, control, keyCode, normal = std::move(normal)](bool consumed) {
+    m_window.post(preAlert, [this, control, keyCode, normal = std::move(normal),
+                             whenConsumed = std::move(whenConsumed)](bool consumed) {
         EventRecord alertKey{EVENT::AlertKey, control, keyCode, m_window.mouseX, m_window.mouseY};
-        m_window.post(alertKey, [this, normal, consumed](bool) {
+        m_window.post(alertKey, [this, normal, whenConsumed, consumed](bool) {
             if (!consumed) {
                 normal();
+            } else if (whenConsumed) {
+                whenConsumed();
             }
             m_alertPending = false;
             replayBacklog();
@@ -420,10 +423,19 @@ void WindowInput::updateMouseOver()
         }
         m_mouseRegion = region;
     }
+    if (m_buttonDown && region != 0) {
+        m_heldRegion = region;
+    }
 }
 
 void WindowInput::mouse(const MouseInput& input)
 {
+    // A region can appear or go under a mouse that rests, as when a press shows one: it is noticed where the
+    // mouse still is before the mouse goes on.
+    if ((input.kind == MouseInput::Kind::Move || input.kind == MouseInput::Kind::Release) && m_window.mouseX >= 0 &&
+        m_window.mouseY >= 0) {
+        updateMouseOver();
+    }
     m_window.mouseX = input.x;
     m_window.mouseY = input.y;
     switch (input.kind) {
@@ -440,6 +452,8 @@ void WindowInput::mouse(const MouseInput& input)
         return;
     case MouseInput::Kind::Press:
     case MouseInput::Kind::DoubleClick: {
+        m_buttonDown = true;
+        m_heldRegion = 0;
         updateMouseOver();
         const int control = controlAt(input.x, input.y);
         int keyCode = input.keyCode;
@@ -449,20 +463,43 @@ void WindowInput::mouse(const MouseInput& input)
         if (Control* target = m_window.control(control); target && target->list) {
             target->list->press = target->list->hitTest(*target, input.x, input.y);
         }
-        withAlerts(control, keyCode, [this, control, keyCode] { press(control, keyCode); });
+        withAlerts(
+            control, keyCode, [this, control, keyCode] { press(control, keyCode); },
+            [this, control] { consumedPress(control); });
         return;
     }
     case MouseInput::Kind::Release: {
+        updateMouseOver();
         const int control = controlAt(input.x, input.y);
         if (Control* target = m_window.control(control); target && target->list) {
             target->list->release = target->list->hitTest(*target, input.x, input.y);
         }
-        if (m_mouseRegion != 0) {
-            m_window.post(EVENT::MouseUp, m_mouseRegion, input.keyCode);
+        // The region the held button was last over takes the release wherever it happens, so that a press
+        // dragged off it still ends there.
+        const int region = m_mouseRegion != 0 ? m_mouseRegion : m_heldRegion;
+        m_buttonDown = false;
+        m_heldRegion = 0;
+        if (region != 0 && m_window.control(region) != nullptr) {
+            m_window.post(EVENT::MouseUp, region, input.keyCode);
         }
         release(control, input.keyCode);
         return;
     }
+    }
+}
+
+// The handler took the press, but when it selected the pressed row itself the press still starts a click on
+// that row, so that releasing it there accepts the list as a click always does.
+void WindowInput::consumedPress(int number)
+{
+    m_pressed = 0;
+    Control* control = m_window.control(number);
+    if (control == nullptr || !control->list || !control->isList()) {
+        return;
+    }
+    const int row = control->list->press.row;
+    if (row > 0 && control->list->selected(*control) == row) {
+        m_pressed = number;
     }
 }
 
@@ -502,7 +539,8 @@ void WindowInput::release(int number, int keyCode)
     }
     switch (control->type()) {
     case ControlType::LIST:
-        if (control->list && control->list->release.row > 0) {
+        // A click is a press and a release on the same row.
+        if (control->list && control->list->release.row > 0 && control->list->release.row == control->list->press.row) {
             m_window.post(EVENT::Accepted, number, keyCode);
         }
         return;

@@ -39,14 +39,16 @@ private:
     void place(const PlaceInput& input);
 
     // A registered alert key raises EVENT:PreAlert and EVENT:AlertKey; the key's normal action follows
-    // unless the handler consumed the pre-alert. Without an alert the normal action runs at once.
-    void withAlerts(int control, int keyCode, std::function<void()> normal);
+    // unless the handler consumed the pre-alert, when `whenConsumed` runs instead. Without an alert the
+    // normal action runs at once.
+    void withAlerts(int control, int keyCode, std::function<void()> normal, std::function<void()> whenConsumed = {});
 
     void replayBacklog();
     void listKey(Control& list, int keyCode);
     void scrollList(Control& list, int firstRow);
     void keyAction(int keyCode);
     void press(int control, int keyCode);
+    void consumedPress(int control);
     void release(int control, int keyCode);
     void accept(Control& control, int keyCode = 0);
     void performStandardAction(Control& control);
@@ -62,6 +64,8 @@ private:
     std::vector<InputMessage> m_backlog;
     int m_pressed = 0;     // the control the mouse pressed, released later
     int m_mouseRegion = 0; // the immediate region under the mouse
+    bool m_buttonDown = false;
+    int m_heldRegion = 0; // the immediate region the held button was last over
 };
 
 } // namespace rt

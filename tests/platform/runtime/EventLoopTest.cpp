@@ -283,6 +283,90 @@ TEST_F(EventLoopTest, immediateRegionReportsTheMouse)
                             SeenEvent{EVENT::MouseOut, Hot, 0}));
 }
 
+// A handler that takes every left press on the list the way a header sorter does: it selects a pressed row
+// itself, and shows the region over the pressed header.
+int sorterLikeHandler(rt::Window&)
+{
+    if (rt::CurrentEvent() == EVENT::PreAlert) {
+        return Handler::Consumed;
+    }
+    if (rt::CurrentEvent() == EVENT::AlertKey && rt::EventControl() == Names) {
+        const std::string row = rt::GetProperty(Names, PROP::PressRow);
+        if (row == "0") {
+            rt::SetControlPosition(Hot, 100, 10, 60, 10);
+            rt::SetProperty(Hot, PROP::Hide, "0");
+        } else {
+            rt::SetProperty(Names, PROP::Selected, row);
+        }
+        return Handler::Consumed;
+    }
+    if (rt::CurrentEvent() == EVENT::MouseUp && rt::EventControl() == Hot) {
+        rt::SetProperty(Hot, PROP::Hide, "1");
+    }
+    return Handler::CarryOn;
+}
+
+TEST_F(EventLoopTest, consumedPressOnARowTheHandlerSelected_stillClicksThatRow)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings(), sorterLikeHandler);
+    harness.onWindowThread([] {
+        rt::SetProperty(Names, PROP::Alrt, std::nullopt, "1");
+        rt::SetProperty(Hot, PROP::Hide, "1");
+    });
+    harness.takeEvents();
+    const rt::Rect list = rt::duToPixels({100, 10, 120, 90});
+    const auto rowAt = [&](int row) {
+        return std::pair<int, int>{list.x + 10, list.y + rt::ListState::HeaderRowHeight +
+                                                    (row - 1) * rt::ListState::DefaultRowHeight + 4};
+    };
+    const SeenEvent preAlert{EVENT::PreAlert, Names, KEY::MouseLeft};
+    const SeenEvent alertKey{EVENT::AlertKey, Names, KEY::MouseLeft};
+
+    click(harness, rowAt(2));
+    EXPECT_THAT(harness.takeEvents(),
+                ElementsAre(preAlert, alertKey, SeenEvent{EVENT::Accepted, Names, KEY::MouseLeft}));
+    EXPECT_EQ(harness.onWindowThread([] { return rt::ListChoice(Names); }), 2);
+
+    harness.send(mouse(rt::MouseInput::Kind::Press, rowAt(3), KEY::MouseLeft));
+    harness.send(mouse(rt::MouseInput::Kind::Move, rowAt(1)));
+    harness.send(mouse(rt::MouseInput::Kind::Release, rowAt(1), KEY::MouseLeft));
+    EXPECT_THAT(harness.takeEvents(), ElementsAre(preAlert, alertKey)) << "released on another row: no click";
+
+    click(harness, {list.x + 10, list.y + 4});
+    EXPECT_THAT(harness.takeEvents(), ElementsAre(preAlert, alertKey, SeenEvent{EVENT::MouseIn, Hot, 0},
+                                                  SeenEvent{EVENT::MouseUp, Hot, KEY::MouseLeft}))
+        << "a press on the header clicks no row";
+}
+
+TEST_F(EventLoopTest, regionShownUnderTheHeldButtonTakesItsRelease_wherever_itHappens)
+{
+    RuntimeHarness harness("test$events", "WINDOW", variables.bindings(), sorterLikeHandler);
+    harness.onWindowThread([] {
+        rt::SetProperty(Names, PROP::Alrt, std::nullopt, "1");
+        rt::SetProperty(Hot, PROP::Hide, "1");
+    });
+    harness.takeEvents();
+    const rt::Rect list = rt::duToPixels({100, 10, 120, 90});
+    const std::pair<int, int> header{list.x + 10, list.y + 4};
+    const SeenEvent preAlert{EVENT::PreAlert, Names, KEY::MouseLeft};
+    const SeenEvent alertKey{EVENT::AlertKey, Names, KEY::MouseLeft};
+
+    // Dragged straight off before the mouse was seen over the region: it still learns of both.
+    harness.send(mouse(rt::MouseInput::Kind::Move, header));
+    harness.send(mouse(rt::MouseInput::Kind::Press, header, KEY::MouseLeft));
+    harness.send(mouse(rt::MouseInput::Kind::Move, {1, 1}));
+    harness.send(mouse(rt::MouseInput::Kind::Release, {1, 1}, KEY::MouseLeft));
+    EXPECT_THAT(harness.takeEvents(),
+                ElementsAre(preAlert, alertKey, SeenEvent{EVENT::MouseIn, Hot, 0}, SeenEvent{EVENT::MouseOut, Hot, 0},
+                            SeenEvent{EVENT::MouseUp, Hot, KEY::MouseLeft}));
+
+    // Once released, the region takes no further release away from it.
+    const std::pair<int, int> nowhere = centre({280, 190, 2, 2});
+    harness.send(mouse(rt::MouseInput::Kind::Press, nowhere, KEY::MouseLeft));
+    harness.send(mouse(rt::MouseInput::Kind::Release, nowhere, KEY::MouseLeft));
+    EXPECT_THAT(harness.takeEvents(), IsEmpty());
+}
+
 TEST_F(EventLoopTest, acceptAllPassAcceptsEveryValueControlThenCompletes)
 {
     std::vector<std::string> acceptAllDuring;
