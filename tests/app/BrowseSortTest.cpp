@@ -68,6 +68,17 @@ expect-row ?BROWSE:1 4 "4 | Banana |  | bravo | Echo"
 click-header ?BROWSE:1 3
 expect-header ?BROWSE:1 "ID | Subject | Item File Name[+] | Keywords | Item"
 )"},
+        {"the Item column sorts by the text the user reads", R"(
+resize-window "Browse KnowledgeBase Items" 2700 443
+click-header ?BROWSE:1 5
+expect-header ?BROWSE:1 "ID | Subject | Item File Name | Keywords | Item[+]"
+expect-row ?BROWSE:1 1 "2 | cherry |  | alpha | Alpha body"
+expect-row ?BROWSE:1 2 "4 | Banana |  | bravo | Echo"
+expect-row ?BROWSE:1 4 "1 | Banana |  | delta | Zulu"
+click-header ?BROWSE:1 4
+expect-header ?BROWSE:1 "ID | Subject | Item File Name | Keywords[+] | Item"
+expect-row ?BROWSE:1 1 "2 | cherry |  | alpha | Alpha body"
+)"},
         {"a press dragged off the header sorts nothing; dragged back it sorts", R"(
 press-header ?BROWSE:1 2
 move-mouse ?BSSEARCH
