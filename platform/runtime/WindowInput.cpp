@@ -488,17 +488,18 @@ void WindowInput::mouse(const MouseInput& input)
     }
 }
 
-// The handler took the press, but when it selected the pressed row itself the press still starts a click on
-// that row, so that releasing it there accepts the list as a click always does.
+// The handler took the press, but when it selected the pressed row itself the press still is a click on that
+// row: the list takes the focus, and releasing the button there accepts the list as a click always does.
 void WindowInput::consumedPress(int number)
 {
     m_pressed = 0;
     Control* control = m_window.control(number);
-    if (control == nullptr || !control->list || !control->isList()) {
+    if (control == nullptr || !control->list || !control->isList() || !isEnabled(m_window, *control)) {
         return;
     }
     const int row = control->list->press.row;
     if (row > 0 && control->list->selected(*control) == row) {
+        moveFocus(number);
         m_pressed = number;
     }
 }

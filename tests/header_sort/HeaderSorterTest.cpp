@@ -213,6 +213,36 @@ TEST_F(HeaderSorterTest, pressedHeader_isCoveredAndItsTextMoves_untilReleased)
     harness->onWindowThread([&] { sorter.Shutdown(); });
 }
 
+TEST_F(HeaderSorterTest, findRecord_tracesTheSelectionAndKeepsTheSelectedItemAfterAResort)
+{
+    sorter.FORCEFINDRECORD = 1;
+    auto harness = start();
+    harness->onWindowThread([&] { sorter.Setup(*rows, List, 1); });
+    EXPECT_EQ(rt::CLIP(sorter.FIRSTSORTFIELD.view()), "apple") << "the first row after the initial sort";
+    EXPECT_THAT(names(), ElementsAre("apple", "fig", "pear"));
+    const rt::Rect list = rt::duToPixels({10, 10, 200, 100});
+    const auto click = [&](int x, int y) {
+        harness->send(rt::MouseInput{rt::MouseInput::Kind::Move, 0, x, y});
+        harness->send(rt::MouseInput{rt::MouseInput::Kind::Press, KEY::MouseLeft, x, y});
+        harness->send(rt::MouseInput{rt::MouseInput::Kind::Release, KEY::MouseLeft, x, y});
+    };
+    const auto traces = [&] {
+        std::vector<std::string> texts;
+        for (const rt::MessageRequest& message : harness->backend.messages()) {
+            texts.push_back(rt::CLIP(message.text));
+        }
+        return texts;
+    };
+    click(list.x + 20, list.y + rt::ListState::HeaderRowHeight + rt::ListState::DefaultRowHeight + 4);
+    EXPECT_THAT(traces(), ElementsAre("FirstSortField=fig", "FirstSortField=fig")) << "selected, then accepted";
+
+    click(list.x + rt::duToPixelsX(60) + 20, list.y + 5); // the Number header
+    EXPECT_THAT(names(), ElementsAre("pear", "apple", "fig"));
+    EXPECT_EQ(harness->onWindowThread([] { return rt::ListChoice(List); }), 3) << "fig is still the selected item";
+    EXPECT_THAT(traces(), ElementsAre("FirstSortField=fig", "FirstSortField=fig", "FirstSortField=30"));
+    harness->onWindowThread([&] { sorter.Shutdown(); });
+}
+
 TEST_F(HeaderSorterTest, columnGroupDepth_countsTheGroupsAroundThePressedColumn)
 {
     auto harness = start();

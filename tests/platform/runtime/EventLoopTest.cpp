@@ -323,8 +323,9 @@ TEST_F(EventLoopTest, consumedPressOnARowTheHandlerSelected_stillClicksThatRow)
     const SeenEvent alertKey{EVENT::AlertKey, Names, KEY::MouseLeft};
 
     click(harness, rowAt(2));
-    EXPECT_THAT(harness.takeEvents(),
-                ElementsAre(preAlert, alertKey, SeenEvent{EVENT::Accepted, Names, KEY::MouseLeft}));
+    EXPECT_THAT(harness.takeEvents(), ElementsAre(preAlert, alertKey, SeenEvent{EVENT::Selected, Names, 0},
+                                                  SeenEvent{EVENT::Accepted, Names, KEY::MouseLeft}))
+        << "the list takes the focus as a click gives it";
     EXPECT_EQ(harness.onWindowThread([] { return rt::ListChoice(Names); }), 2);
 
     harness.send(mouse(rt::MouseInput::Kind::Press, rowAt(3), KEY::MouseLeft));
