@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,23 +21,24 @@ constexpr int MaxCloseAttempts = 50;
 
 HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOptions options,
                                  const std::function<void(HeadlessBackend&)>& beforeStart)
-    : m_simulator(m_backend, options), m_options(options)
+    : m_simulator(m_running->backend, options), m_options(options)
 {
+    HeadlessBackend& backend = m_running->backend;
     if (options.pdfWriter) {
-        m_backend.setPdfWriter(options.pdfWriter);
+        backend.setPdfWriter(options.pdfWriter);
     }
     if (options.typesetter) {
-        m_backend.setTypesetter(options.typesetter);
+        backend.setTypesetter(options.typesetter);
     }
     if (beforeStart) {
-        beforeStart(m_backend);
+        beforeStart(backend);
     }
-    m_process = std::thread([this, programMain = std::move(programMain)] {
-        RunProcess(m_backend, programMain);
-        m_ended = true;
+    m_process = std::thread([running = m_running, programMain = std::move(programMain)] {
+        RunProcess(running->backend, programMain);
+        running->ended = true;
     });
     const auto deadline = Clock::now() + m_options.idleTimeout;
-    while (!m_backend.started() && !m_ended && Clock::now() < deadline) {
+    while (!backend.started() && !m_running->ended && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     try {
@@ -49,13 +51,17 @@ HeadlessProcess::HeadlessProcess(std::function<void()> programMain, SimulatorOpt
 
 HeadlessProcess::~HeadlessProcess()
 {
-    finish();
+    // Whoever did not finish the program themselves learns of one that does not end by the stop of the
+    // whole test program, instead of a hang.
+    if (m_process.joinable() && !finish()) {
+        std::abort();
+    }
 }
 
 bool HeadlessProcess::waitForEnd(std::chrono::milliseconds timeout) const
 {
     const auto deadline = Clock::now() + timeout;
-    while (!m_ended) {
+    while (!m_running->ended) {
         if (Clock::now() > deadline) {
             return false;
         }
@@ -64,35 +70,51 @@ bool HeadlessProcess::waitForEnd(std::chrono::milliseconds timeout) const
     return true;
 }
 
-void HeadlessProcess::finish()
+std::string HeadlessProcess::openWindows() const
+{
+    std::string open;
+    for (const auto& window : m_running->backend.windows()) {
+        open += (open.empty() ? "\"" : " \"") + window->caption + "\"";
+    }
+    return open.empty() ? "none" : open;
+}
+
+bool HeadlessProcess::finish()
 {
     if (!m_process.joinable()) {
-        return;
+        return m_running->ended;
     }
-    m_backend.setEnding(true);
-    for (int attempt = 0; attempt < MaxCloseAttempts && !m_ended; ++attempt) {
+    HeadlessBackend& backend = m_running->backend;
+    backend.setEnding(true);
+    const auto deadline = Clock::now() + m_options.idleTimeout;
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(0),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    };
+    // A program that did not settle takes no input: closing its windows would only wait in vain.
+    for (int attempt = 0;
+         attempt < MaxCloseAttempts && !m_running->ended && m_simulator.settled() && Clock::now() < deadline;
+         ++attempt) {
         auto front = m_simulator.frontWindow();
         if (!front) {
             break;
         }
         SendInput(front->id, CloseInput{});
         try {
-            m_simulator.waitUntilIdle("closing the window \"" + front->caption + "\"");
+            m_simulator.waitUntilIdle("closing the window \"" + front->caption + "\"", left());
         } catch (const ScenarioFailure&) {
             // The backend keeps the failure; the caller reads it there.
         }
     }
-    if (!waitForEnd(m_options.idleTimeout)) {
-        std::string open;
-        for (const auto& window : m_backend.windows()) {
-            open += " \"" + window->caption + "\"";
-        }
+    if (!waitForEnd(m_simulator.settled() ? left() : std::chrono::milliseconds(0))) {
         std::fprintf(stderr,
-                     "headless: the program did not end within %lld ms after its windows were closed; open:%s\n",
-                     static_cast<long long>(m_options.idleTimeout.count()), open.empty() ? " none" : open.c_str());
-        std::abort();
+                     "headless: the program did not end within %lld ms after its windows were closed; open: %s\n",
+                     static_cast<long long>(m_options.idleTimeout.count()), openWindows().c_str());
+        m_process.detach();
+        return false;
     }
     m_process.join();
+    return true;
 }
 
 } // namespace rt

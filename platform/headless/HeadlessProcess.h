@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace rt {
 
 // Starts the program (RunProcess with `programMain`; the caller registers its window definitions and
 // modules first) and returns once it has settled, so the first action finds its windows. The destructor
-// finishes the program if finish() was not called.
+// finishes the program if finish() was not called, and stops the whole test program with a message naming
+// the windows still open when it does not end.
 class HeadlessProcess {
 public:
     // `beforeStart` gets the backend before the program starts, to queue answers for the dialogs it shows
@@ -23,22 +26,30 @@ public:
     HeadlessProcess(const HeadlessProcess&) = delete;
     HeadlessProcess& operator=(const HeadlessProcess&) = delete;
 
-    HeadlessBackend& backend() { return m_backend; }
+    HeadlessBackend& backend() { return m_running->backend; }
     InputSimulator& simulator() { return m_simulator; }
-    bool ended() const { return m_ended; }
+    bool ended() const { return m_running->ended; }
 
-    // Closes the windows still open, the one in front first, until the program has ended. A runtime thread
-    // cannot be abandoned, so a program that has not ended within the time-out stops the whole test
-    // program with a message naming the windows still open, instead of hanging.
-    void finish();
+    // Closes the windows still open, the one in front first, until the program has ended, all within the
+    // time-out; a program that never settled takes no close at all. False when the program has not ended
+    // by then: it is left running with its backend (its threads cannot be stopped from outside) until the
+    // test program ends.
+    bool finish();
+    // The captions of the windows still open, each in quotes; "none" when there is none.
+    std::string openWindows() const;
 
 private:
     bool waitForEnd(std::chrono::milliseconds timeout) const;
 
-    HeadlessBackend m_backend;
+    // What the program's threads use; it outlives this object when the program does not end.
+    struct Running {
+        HeadlessBackend backend;
+        std::atomic<bool> ended{false};
+    };
+
+    std::shared_ptr<Running> m_running = std::make_shared<Running>();
     InputSimulator m_simulator;
     SimulatorOptions m_options;
-    std::atomic<bool> m_ended{false};
     std::thread m_process;
 };
 

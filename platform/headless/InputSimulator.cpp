@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <thread>
 
 namespace rt {
@@ -204,24 +205,56 @@ void InputSimulator::doubleClick(std::string_view control, int mouseKey)
 }
 
 // A person scrolls a row into view before clicking it.
-InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int row)
+InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row)
 {
     Target target = visibleControl(name);
     const ListSnapshot* list = &listOf(target, name);
+    const auto reread = [&] {
+        target = visibleControl(name);
+        list = &listOf(target, name);
+    };
+    const auto scrollTo = [&](int firstRow) {
+        send(*target.window, ScrollInput{target.control->number, firstRow});
+        waitUntilIdle("scrolling " + std::string(name));
+        reread();
+    };
+    // A list that holds a page of a longer file reads on when scrolled past its last row, as a person
+    // scrolls down, and may let rows go at its top; the row keeps its count from the top as it was.
+    const int asked = row;
+    while (row > list->rowCount && list->rowCount > 0) {
+        // The last row held comes into view without asking for more.
+        scrollTo(std::max(1, list->rowCount - visibleRows(*target.control, *list) + 1));
+        const int lastRow = list->rowCount;
+        const std::size_t lastIndex = static_cast<std::size_t>(lastRow - list->firstRow);
+        if (lastIndex >= list->rows.size()) {
+            break;
+        }
+        const std::vector<std::string> last = list->rows[lastIndex];
+        scrollTo(lastRow + 1);
+        // Where the last row went tells how many rows the list let go at its top.
+        int movedTo = 0;
+        for (std::size_t i = list->rows.size(); i-- > 0;) {
+            if (list->rows[i] == last) {
+                movedTo = list->firstRow + static_cast<int>(i);
+                break;
+            }
+        }
+        if (movedTo == 0 || (movedTo == lastRow && list->rowCount == lastRow)) {
+            break; // nothing more to read
+        }
+        row -= lastRow - movedTo;
+    }
     if (row < 1 || row > list->rowCount) {
-        throw ScenarioFailure("the list " + std::string(name) + " has no row " + std::to_string(row) + " (it has " +
-                              std::to_string(list->rowCount) + ")");
+        throw ScenarioFailure("the list " + std::string(name) + " has no row " + std::to_string(asked) + " (it has " +
+                              std::to_string(list->rowCount + (asked - row)) + ")");
     }
     const auto shown = [&] {
         return row >= list->firstRow && row < list->firstRow + visibleRows(*target.control, *list);
     };
     if (!shown()) {
-        send(*target.window, ScrollInput{target.control->number, row});
-        waitUntilIdle("scrolling " + std::string(name));
-        target = visibleControl(name);
-        list = &listOf(target, name);
+        scrollTo(row);
         if (!shown()) {
-            throw ScenarioFailure("row " + std::to_string(row) + " of the list " + std::string(name) +
+            throw ScenarioFailure("row " + std::to_string(asked) + " of the list " + std::string(name) +
                                   " could not be scrolled into view");
         }
     }
@@ -230,24 +263,26 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
 
 std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)
 {
+    const int asked = row;
     const Target target = listShowingRow(list, row);
     const ListSnapshot& rows = *target.control->list;
     const auto index = static_cast<std::size_t>(row - rows.firstRow);
     if (index >= rows.rows.size()) {
-        throw ScenarioFailure("row " + std::to_string(row) + " of the list " + std::string(list) + " is not shown");
+        throw ScenarioFailure("row " + std::to_string(asked) + " of the list " + std::string(list) + " is not shown");
     }
     return rows.rows[index];
 }
 
 void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice)
 {
+    const int asked = row;
     const Target target = listShowingRow(list, row);
     const ListSnapshot& rows = *target.control->list;
     const Span span = columnSpan(*target.control, rows, column, list);
     const int y =
         target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
     clickAt(*target.window, span.start + span.length / 2, y, mouseKey, twice,
-            std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(row) + " of " +
+            std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(asked) + " of " +
                 std::string(list));
 }
 
@@ -581,16 +616,23 @@ void InputSimulator::pause(std::chrono::milliseconds duration)
 
 void InputSimulator::waitUntilIdle(std::string_view what)
 {
+    waitUntilIdle(what, m_options.idleTimeout);
+}
+
+void InputSimulator::waitUntilIdle(std::string_view what, std::chrono::milliseconds timeout)
+{
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + m_options.idleTimeout;
+    const auto deadline = Clock::now() + timeout;
     // Headless dialogs are answered at once on the asking thread, so no thread waits for this backend.
     while (!RuntimeIsIdle({})) {
         if (Clock::now() > deadline) {
-            throw ScenarioFailure("the program did not settle within " + std::to_string(m_options.idleTimeout.count()) +
+            m_settled = false;
+            throw ScenarioFailure("the program did not settle within " + std::to_string(timeout.count()) +
                                   " ms after " + std::string(what));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    m_settled = true;
     const auto failures = m_backend.failures(m_failuresSeen);
     m_failuresSeen += failures.size();
     if (!failures.empty()) {

@@ -107,6 +107,10 @@ public:
     // Waits until every runtime thread waits for input; throws when the program does not settle in time or
     // when a dialog appeared that no answer was scripted for. `what` names the action in the message.
     void waitUntilIdle(std::string_view what = "the last action");
+    // The same within `timeout` instead of the simulator's time-out.
+    void waitUntilIdle(std::string_view what, std::chrono::milliseconds timeout);
+    // False once the program did not settle within a wait, until it settles again.
+    bool settled() const { return m_settled; }
 
 private:
     struct Target {
@@ -118,7 +122,8 @@ private:
     Target richBox(std::string_view name) const;
     void focus(std::string_view name);
     const ListSnapshot& listOf(const Target& target, std::string_view name) const;
-    Target listShowingRow(std::string_view list, int row);
+    // Scrolls the row into view; `row` becomes its number in what the list holds then.
+    Target listShowingRow(std::string_view list, int& row);
     void send(const WindowSnapshot& window, InputMessage input);
     void clickControl(std::string_view control, int mouseKey, bool twice);
     std::pair<const WindowSnapshot*, std::pair<int, int>> headerCentre(const Target& target, std::string_view list,
@@ -140,6 +145,7 @@ private:
     };
     MousePoint m_mouse; // where the simulated user last put the mouse
     int m_heldKey = 0;  // the mouse button held down, with its modifiers; 0 when none
+    bool m_settled = true;
 };
 
 } // namespace rt

@@ -408,7 +408,10 @@ ScenarioResult ScenarioRunner::run(std::string_view script)
             }
         }
         const std::size_t failuresBefore = process->backend().failureCount();
-        process->finish();
+        if (!process->finish()) {
+            fail(0, "the program did not end within " + std::to_string(m_options.idleTimeout.count()) +
+                        " ms after its windows were closed; open: " + process->openWindows());
+        }
         session.reportNews();
         for (const auto& failure : process->backend().failures(failuresBefore)) {
             fail(0, "while the program ended: " + failure);

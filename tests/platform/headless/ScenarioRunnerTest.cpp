@@ -4,12 +4,18 @@
 
 #include "RichTextProgram.h"
 #include "TestProgram.h"
+#include "platform/runtime/EventFunctions.h"
+#include "platform/runtime/Events.h"
+#include "platform/runtime/Process.h"
 #include "tests/support/Watchdog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -52,6 +58,38 @@ TEST_F(ScenarioRunnerTest, passingScript_drivesTheProgramAndPrintsWhatIsShown)
     EXPECT_THAT(result.transcript, HasSubstr("  ENTRY ?NAME (2) \"Ann\""));
     EXPECT_THAT(result.transcript, testing::EndsWith("passed\n"));
     EXPECT_EQ(program.name(), "Ann");
+}
+
+// A program that never settles again fails the script after one time-out, and the runner gives it up at
+// once instead of trying to close its windows.
+TEST(ScenarioRunnerBusy, programThatNeverSettles_failsTheScriptAndIsGivenUp)
+{
+    testing_support::Watchdog watchdog{"a program that never settles", std::chrono::seconds(8)};
+    static std::atomic<bool> released{false};
+    // The busy program outlives the runner: it is let go only after the runner has given it up.
+    static TestProgram* program = new TestProgram;
+    program->onOk = [] {
+        while (!released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        rt::PostEvent(EVENT::CloseWindow);
+    };
+    rt::SimulatorOptions options;
+    options.idleTimeout = std::chrono::milliseconds(300);
+    const auto result = rt::ScenarioRunner(program->main(), options)
+                            .run("type ?NAME \"Ann\"\n"
+                                 "click ?OK\n"
+                                 "expect-text ?NAME \"Ann\"\n");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.failedLine, 2);
+    EXPECT_THAT(result.failure, HasSubstr("did not settle within 300 ms"));
+    EXPECT_NE(rt::CurrentBackend(), nullptr) << "the runner left the busy program running";
+
+    // Let it end, so that the next test can start a program of its own.
+    released = true;
+    while (rt::CurrentBackend() != nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TEST_F(ScenarioRunnerTest, failures_nameTheirLineAndStopTheScript)

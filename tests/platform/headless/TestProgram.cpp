@@ -154,6 +154,8 @@ void TestProgram::run()
             record("answer " + std::string(rt::ButtonName(answer)));
         } else if (control == HELLO) {
             rt::ShowMessage("Hello there", "Greeting");
+        } else if (control == OK && onOk) {
+            onOk();
         } else if (control == CANCEL) {
             break;
         }

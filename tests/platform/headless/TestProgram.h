@@ -43,6 +43,9 @@ public:
     // The program's ProgramMain.
     std::function<void()> main();
 
+    // Runs on the program's thread when OK is accepted (a test makes the program busy there).
+    std::function<void()> onOk;
+
     // Events as "Accepted NAME", "NewSelection ITEMS press 3,2,0" (row, column, zone), "answer Yes".
     std::vector<std::string> log() const { return m_log.entries(); }
     // The variables; read them once the program has ended.
