@@ -10,12 +10,16 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/runtime/Process.h"
 #include "tests/platform/qt/QtProgram.h"
+#include "tests/support/PdfText.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -24,9 +28,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 
 namespace {
+
+std::string rtfSample(const std::string& name)
+{
+    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class ItemFormDesktopTest : public app_testing::ProgramTest {
 protected:
@@ -185,6 +201,74 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
     EXPECT_FALSE(document.paragraphs[0].runs[0].format.bold);
     EXPECT_EQ(document.paragraphs[0].runs[1].text, "world");
     EXPECT_TRUE(document.paragraphs[0].runs[1].format.bold);
+}
+
+TEST_F(ItemFormDesktopTest, printFromTheBrowse_showsThePreviewWithItsPages_andPrintsThemToAPdfFile)
+{
+    if (!testing_support::havePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    std::string body = rtfSample("listtable.rtf");
+    body.erase(body.find_last_of('}'));
+    for (int line = 1; line <= 70; ++line) {
+        body += "\\pard\\plain\\f0\\fs24 Line " + std::to_string(line) + " of the long body\\par\n";
+    }
+    seed({{"lists", "Printed from the desktop", "", body + "}"}});
+    const QString pdf = QString::fromStdString((m_folder / "preview.pdf").string());
+    testing_support::Watchdog watchdog("print preview on the desktop", std::chrono::seconds(90));
+    bool printed = false;
+    runProgram([&] {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, "&Print"));
+        QWidget* preview = waitFor<QWidget>([] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "printPreview" && widget->isVisible()) {
+                    return widget;
+                }
+            }
+            return static_cast<QWidget*>(nullptr);
+        });
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isMaximized());
+        const QWidget* pages = preview->findChild<QWidget*>("previewPages");
+        ASSERT_NE(pages, nullptr);
+        // Two A4 pages one below the other.
+        EXPECT_GT(pages->sizeHint().height(), static_cast<int>(2 * 11.69 * pages->logicalDpiY()));
+
+        m_backend.printer().setOutputFormat(QPrinter::PdfFormat);
+        m_backend.printer().setOutputFileName(pdf);
+        auto* printAction = preview->findChild<QAction*>("print");
+        ASSERT_NE(printAction, nullptr);
+        printAction->trigger();
+        auto* dialog = waitFor<QPrintDialog>([] { return qApp->findChild<QPrintDialog*>("previewPrint"); });
+        if (dialog == nullptr) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<QPrintDialog*>(widget)) {
+                    dialog = found;
+                }
+            }
+        }
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+        for (int tries = 0; tries < 2000 && preview->isVisible(); ++tries) {
+            pump();
+        }
+        settle();
+        printed = true;
+    });
+    ASSERT_TRUE(printed);
+    const std::string text = testing_support::pdfText(pdf.toStdString());
+    ASSERT_NE(text.find('\f'), std::string::npos) << "two pages:\n" << text;
+    std::size_t previous = 0;
+    for (const char* expected : {"Printed from the desktop", "Heading in Arial", "1. First numbered",
+                                 "a. Lettered below it", "\u2022 Bulleted entry", "Line 70 of the long body"}) {
+        const std::size_t at = text.find(expected, previous);
+        EXPECT_NE(at, std::string::npos) << expected << " in order in:\n" << text;
+        if (at != std::string::npos) {
+            previous = at;
+        }
+    }
 }
 
 } // namespace
