@@ -3,7 +3,8 @@
 # the browse and the item form (opened with Alt+I from the list) wholly inside the frame, the status bar
 # showing the focused control's message, the About window inside the frame, a second browse offset from the
 # first, an item added through the form, a search, File > Exit; then five restarts that must leave the frame
-# where it was. Screenshots of every window go to the screenshot folder.
+# where it was; last a word processor's document pasted into a new item's body and the item printed to the
+# preview, the two shown side by side. Screenshots of every window go to the screenshot folder.
 # Usage: scripts/desktop-check.sh PROGRAM [SCREENSHOT_FOLDER]
 # The tools come from scripts/packages.txt (scripts/setup.sh installs them); a missing tool fails the check.
 set -euo pipefail
@@ -13,7 +14,8 @@ shots=$(realpath -m "${2:-desktop-check}")
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 screenshot=$shots/desktop-check.png
-for tool in Xvfb openbox xdotool import; do
+samples=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/platform/rtf/data
+for tool in Xvfb openbox xdotool import convert xclip; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktop check failed: $tool is not installed; scripts/setup.sh installs what scripts/packages.txt lists" >&2
         exit 1
@@ -235,5 +237,30 @@ for run in 1 2 3 4 5; do
     [[ "$(saved_place)" == "$first_saved" ]] || fail "restart $run saved the frame at $(saved_place); first $first_saved"
 done
 shot 07-desktop-after-restarts
+
+# ---- One rich body in the editor and in the print preview ---------------------------------------------------
+# A word processor's document pasted from the clipboard (lists, spacing, faces, colours, scripts), then the
+# item printed from the browse: the preview must set it as the editor shows it.
+start_program
+xdotool key alt+i
+wait_state '^window "Record Will Be Added" '
+xdotool type "rich lists"
+xdotool key Tab Tab Tab
+xclip -selection clipboard -t text/rtf -i "$samples/listtable.rtf"
+xdotool key ctrl+v
+shot 08-rich-body-in-editor
+xdotool key alt+o
+wait_no_state '^window "Record Will Be Added" '
+wait_state '^status "Browsing  Varida"$'
+xdotool key alt+p
+wait_state '^top "Varida Report" '
+sleep 1
+shot 09-rich-body-in-preview
+convert "$shots/08-rich-body-in-editor.png" "$shots/09-rich-body-in-preview.png" +append \
+    "$shots/10-rich-body-editor-and-preview.png"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Varida Report$' | head -n 1)" 2>/dev/null || true
+xdotool key alt+F4
+wait_no_state '^top "Varida Report" '
+exit_program
 
 echo "desktop check passed; screenshots in $shots"
