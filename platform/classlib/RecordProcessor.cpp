@@ -4,6 +4,7 @@
 #include "FileRelations.h"
 #include "StepScale.h"
 #include "platform/data/View.h"
+#include "platform/runtime/LastError.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/WindowFunctions.h"
 
@@ -42,9 +43,10 @@ RecordProcessor::OpenResult RecordProcessor::Open()
     }
     // The last record gives the upper end of the progress; reading it first leaves the range as it was, because
     // every record in the range carries the range's values.
+    m_readFailed = false;
     VIEW->reset();
     if (!VIEW->previous()) {
-        return OpenResult::NoRecords;
+        return failedRead() ? OpenResult::FileError : OpenResult::NoRecords;
     }
     m_lastValue = VALUEFIELD.valid() ? VALUEFIELD.integer() : 0;
     m_limitsSet = false;
@@ -55,12 +57,30 @@ RecordProcessor::OpenResult RecordProcessor::Open()
 
 bool RecordProcessor::Next()
 {
-    if (VIEW == nullptr || !VIEW->next()) {
+    if (VIEW == nullptr) {
+        return false;
+    }
+    if (!VIEW->next()) {
+        failedRead();
         return false;
     }
     if (!m_limitsSet && STEPS != nullptr) {
         STEPS->SetLimits(VALUEFIELD.valid() ? VALUEFIELD.integer() : 0, m_lastValue);
         m_limitsSet = true;
+    }
+    return true;
+}
+
+bool RecordProcessor::failedRead()
+{
+    const int code = rt::LastErrorCode();
+    if (code == rt::EntryNotFoundError || code == rt::NoError) {
+        return false;
+    }
+    m_readFailed = true;
+    if (RELATIONS != nullptr && RELATIONS->ME != nullptr && RELATIONS->ME->ERRORS != nullptr) {
+        const std::string detail = rt::PushErrorText();
+        RELATIONS->ME->ERRORS->ReportFileError(FileError::ReadFailed, RELATIONS->ME->FILENAMEVALUE, code, detail);
     }
     return true;
 }

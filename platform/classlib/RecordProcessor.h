@@ -36,10 +36,12 @@ public:
     // What Open answers.
     enum class OpenResult { Ready, NoRecords, FileError };
     // Opens the file and starts reading from the first record of the range. A file that cannot be opened
-    // has reported its error already.
+    // or read has reported its error already.
     OpenResult Open();
-    // Reads the next record into the file's buffers; false after the last one.
+    // Reads the next record into the file's buffers; false after the last one, and when a record cannot be
+    // read, which is reported and makes ReadFailed true.
     bool Next();
+    bool ReadFailed() const { return m_readFailed; }
     // Called once for each record read; the library's own shows the progress and answers CarryOn.
     virtual int ProcessRecord();
 
@@ -53,8 +55,12 @@ public:
     int RECORDSPROCESSED = 0;
 
 private:
+    // True when the view stopped for another reason than the end of the records, which it then reports.
+    bool failedRead();
+
     std::int64_t m_lastValue = 0;
     bool m_limitsSet = false;
+    bool m_readFailed = false;
 };
 
 } // namespace cl

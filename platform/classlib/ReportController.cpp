@@ -60,7 +60,15 @@ void ReportController::takeSlice()
         m_state = State::Reading;
     }
     for (int read = 0; read < RECORDSPERCYCLE; ++read) {
-        if (!PROCESSOR->Next() || PROCESSOR->ProcessRecord() == RecordProcessor::StopReading) {
+        const bool gotRecord = PROCESSOR->Next();
+        if (!gotRecord && PROCESSOR->ReadFailed()) {
+            // A report that stops where the file cannot be read would look complete; it is not printed.
+            m_state = State::Done;
+            PROCESSOR->REPORT = nullptr;
+            CloseWithResponse(Response::Cancelled);
+            return;
+        }
+        if (!gotRecord || PROCESSOR->ProcessRecord() == RecordProcessor::StopReading) {
             finish();
             return;
         }

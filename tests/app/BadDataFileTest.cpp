@@ -1,6 +1,7 @@
 // Data files that are not the program's, or that fail, opened by the real program: each gives a message
 // that says what is wrong and what to do, nothing hangs, and a refused file keeps every byte.
 #include "ProgramTest.h"
+#include "app/ItemReport.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/runtime/Messages.h"
@@ -266,14 +267,17 @@ TEST_F(BadDataFileTest, aDamagedPageIsReportedOnceWithTheFileAndTheListDoesNotEn
     writeBytes(dataFile, bytes);
 
     // Once when the list opens, which shows the items before the damage; once for the search that stops
-    // there; scrolling does not repeat it.
+    // there (scrolling does not repeat it); once for the report.
     openAndExpect("Record Read Error",
                   {"Not every record of Varida could be read, so the list shows only part of them",
                    "database disk image is malformed", "Restore it from a copy"},
                   "expect-rows ?BROWSE:1 2\n"
                   "key End\nkey PageDown\nkey Home\n"
-                  "type ?LOC:SEARCHSTRING \"nothing like this\"\nclick ?BSSEARCH\nexpect-rows ?BROWSE:1 0\n",
-                  2);
+                  "type ?LOC:SEARCHSTRING \"nothing like this\"\nclick ?BSSEARCH\nexpect-rows ?BROWSE:1 0\n"
+                  // A report that cannot read every item says so and prints nothing, rather than a part.
+                  "menu \"File|Print All Items In Knowledge Base\"\nwait 500\nexpect-no-window \"Report Varida\"\n",
+                  3);
+    EXPECT_TRUE(app::TakeFinishedReports().empty());
     EXPECT_EQ(bytesOf(dataFile), bytes);
 }
 
