@@ -30,6 +30,9 @@ echo "== Starting Varida on a virtual display"
 if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check; then
     failed=1
 fi
+if ! scripts/desktop-resize-check.sh build/test/app/varida build/test/desktop-resize; then
+    failed=1
+fi
 
 echo "== Checking the formatting"
 if ! scripts/check-format.sh; then
