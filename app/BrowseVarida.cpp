@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -123,6 +124,17 @@ public:
                     stamp += static_cast<char>('0' + (m_locals.LeadSpace != 0) + 2 * (m_locals.AddSpace != 0) +
                                                4 * (m_locals.SearchMemos != 0));
                     return stamp;
+                },
+                [this]() -> std::optional<std::vector<int>> {
+                    const SearchSettings search = settings();
+                    if (rt::textEquals(search.text, "")) {
+                        return std::nullopt;
+                    }
+                    std::vector<int> fields{ZOR::KEYWORDS, ZOR::SUBJECT, ZOR::ITEMFILENAME};
+                    if (search.searchMemos) {
+                        fields.push_back(ZOR::ITEMTEXT);
+                    }
+                    return fields;
                 }};
     }
 

@@ -309,7 +309,14 @@ double wholeScan(const Needle& needle, int repeat, long& count)
                                                         matcher.readsBody() ? row.text(app::ZOR::ITEMTEXT)
                                                                             : std::string_view());
                              },
-                             {}});
+                             {},
+                             [&] {
+                                 std::vector<int> fields{app::ZOR::KEYWORDS, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME};
+                                 if (needle.items) {
+                                     fields.push_back(app::ZOR::ITEMTEXT);
+                                 }
+                                 return std::optional<std::vector<int>>(fields);
+                             }});
             view.setFilter([&] {
                 return app::FilterItem(search, app::ItemRecordBuffer(), file.field(app::ZOR::ITEMTEXT).bytes());
             });

@@ -60,6 +60,13 @@ SqlStatement::Step SqlStatement::step()
     return Step::Failed;
 }
 
+void SqlStatement::reset()
+{
+    if (statement_ != nullptr) {
+        sqlite3_reset(statement_);
+    }
+}
+
 std::int64_t SqlStatement::integerAt(int column) const
 {
     return sqlite3_column_int64(statement_, column);

@@ -30,6 +30,8 @@ public:
     void bindBytes(int index, std::span<const std::byte> value);
 
     Step step();
+    // Makes the statement ready to run again; bound values stay until bound anew.
+    void reset();
     // SQLite's extended result code of the preparation or of the last step.
     int resultCode() const { return resultCode_; }
 

@@ -25,16 +25,25 @@ constexpr std::size_t testedRowsPerStatement = 4096;
 
 } // namespace
 
+int StoredRow::column(int field) const
+{
+    const int column = field >= 0 && static_cast<std::size_t>(field) < columnOfField_.size()
+                           ? columnOfField_[static_cast<std::size_t>(field)]
+                           : -1;
+    if (column < 0) {
+        recordProgrammerError("a row test read field " + std::to_string(field) + ", which it did not ask for");
+    }
+    return column;
+}
+
 std::string_view StoredRow::text(int field) const
 {
-    const ColumnInfo& column = declaration_.columnOf(field);
-    return statement_.textAt(static_cast<int>(&column - declaration_.columns().data()));
+    return statement_.textAt(column(field));
 }
 
 std::int64_t StoredRow::integer(int field) const
 {
-    const ColumnInfo& column = declaration_.columnOf(field);
-    return statement_.integerAt(static_cast<int>(&column - declaration_.columns().data()));
+    return statement_.integerAt(column(field));
 }
 
 View::View(DataFile& file, std::vector<int> fields)
@@ -312,7 +321,7 @@ bool View::reget(std::string_view position)
     return true;
 }
 
-std::string View::readStatement(bool forward) const
+std::string View::readStatement(bool forward, const std::string* columns) const
 {
     const FileDeclaration& declaration = file_.declaration();
     std::vector<std::string> expressions;
@@ -344,7 +353,8 @@ std::string View::readStatement(bool forward) const
         }
         conditions.push_back("(" + (any.empty() ? std::string("0") : any) + ")");
     }
-    std::string sql = "SELECT " + datasql::columnList(declaration) + " FROM " + datasql::quoted(declaration.label());
+    std::string sql = "SELECT " + (columns != nullptr ? *columns : datasql::columnList(declaration)) + " FROM " +
+                      datasql::quoted(declaration.label());
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
     }
@@ -357,7 +367,43 @@ std::string View::readStatement(bool forward) const
 bool View::fetch(bool forward)
 {
     const FileDeclaration& declaration = file_.declaration();
-    SqlStatement statement(file_.connection_, readStatement(forward));
+    std::optional<std::vector<int>> testFields;
+    if (rowTest_.passes) {
+        if (rowTest_.fields) {
+            testFields = rowTest_.fields();
+        } else {
+            testFields.emplace();
+            for (int field = 1; field <= declaration.fieldCount(); ++field) {
+                testFields->push_back(field);
+            }
+        }
+    }
+    const bool tested = testFields.has_value();
+    // A tested read selects the order's terms and the test's fields only, so that a row it passes over costs
+    // no more than those columns; the rows it keeps are read whole by their identity.
+    std::string columns;
+    std::vector<int> columnOfField;
+    if (tested) {
+        columnOfField.assign(static_cast<std::size_t>(declaration.fieldCount()) + 1, -1);
+        int index = 0;
+        auto select = [&](int field) {
+            columns += (columns.empty() ? "" : ",") + datasql::quoted(declaration.columnOf(field).name);
+            columnOfField[static_cast<std::size_t>(field)] = index++;
+        };
+        for (const viewposition::Term& term : terms_) {
+            select(term.field);
+        }
+        for (const int field : *testFields) {
+            if (field < 1 || field > declaration.fieldCount()) {
+                recordProgrammerError("a row test of the view of " + declaration.label() + " names field " +
+                                      std::to_string(field) + ", which the file does not have");
+            }
+            if (columnOfField[static_cast<std::size_t>(field)] < 0) {
+                select(field);
+            }
+        }
+    }
+    SqlStatement statement(file_.connection_, readStatement(forward, tested ? &columns : nullptr));
     int parameter = 1;
     for (std::size_t i = 0; i < rangeTerms_; ++i) {
         recordvalues::bind(statement, parameter++, rangeValues_[i], declaration.columnOf(terms_[i].field).kind, true);
@@ -368,15 +414,41 @@ bool View::fetch(bool forward)
                                true);
         }
     }
-    const bool tested = static_cast<bool>(rowTest_.passes);
     const std::size_t limit = tested ? testedRowsPerStatement : batchSize_;
     statement.bindInteger(parameter, static_cast<std::int64_t>(limit));
     batchStamp_ = rowTest_.stamp ? rowTest_.stamp() : std::string();
     batchTail_.reset();
     batchExhausted_ = false;
+    std::optional<SqlStatement> whole;
+    if (tested) {
+        whole.emplace(file_.connection_, "SELECT " + datasql::columnList(declaration) + " FROM " +
+                                             datasql::quoted(declaration.label()) + " WHERE " +
+                                             file_.identityCondition(1));
+    }
+    // The term values of the row the statement stands on: its place in the order and its identity.
+    auto termValuesHere = [&] {
+        std::vector<FieldValue> values;
+        for (std::size_t i = 0; i < terms_.size(); ++i) {
+            const int index = static_cast<int>(i);
+            switch (declaration.columnOf(terms_[i].field).kind) {
+            case ColumnKind::Integer:
+                values.emplace_back(statement.integerAt(index));
+                break;
+            case ColumnKind::Memo: {
+                const auto bytes = statement.bytesAt(index);
+                values.emplace_back(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                break;
+            }
+            case ColumnKind::Text:
+                values.emplace_back(std::string(statement.textAt(index)));
+                break;
+            }
+        }
+        return values;
+    };
     std::size_t bytes = 0;
     std::size_t stepped = 0;
-    const StoredRow stored(statement, declaration);
+    const StoredRow stored(statement, columnOfField);
     for (;;) {
         const SqlStatement::Step step = statement.step();
         if (step == SqlStatement::Step::Failed) {
@@ -392,27 +464,41 @@ bool View::fetch(bool forward)
             break;
         }
         ++stepped;
-        if (tested && !rowTest_.passes(stored)) {
-            if (stepped == limit) {
-                // The statement stops here: the next one reads on from this row, not from the last one kept.
-                std::vector<FieldValue> values;
-                for (const viewposition::Term& term : terms_) {
-                    const ColumnInfo& column = declaration.columnOf(term.field);
-                    const int index = static_cast<int>(&column - declaration.columns().data());
-                    if (column.kind == ColumnKind::Integer) {
-                        values.emplace_back(statement.integerAt(index));
-                    } else if (column.kind == ColumnKind::Memo) {
-                        const auto bytesAt = statement.bytesAt(index);
-                        values.emplace_back(std::string(reinterpret_cast<const char*>(bytesAt.data()), bytesAt.size()));
-                    } else {
-                        values.emplace_back(std::string(statement.textAt(index)));
+        if (!tested) {
+            batch_.push_back(recordvalues::read(statement, declaration));
+        } else {
+            bool kept = false;
+            if (rowTest_.passes(stored)) {
+                const std::vector<FieldValue> values = termValuesHere();
+                Row identity;
+                for (const KeyComponent& component : declaration.key(declaration.primaryKey()).components) {
+                    for (std::size_t i = 0; i < terms_.size(); ++i) {
+                        if (terms_[i].field == component.field) {
+                            identity.push_back(values[i]);
+                            break;
+                        }
                     }
                 }
-                batchTail_ = std::move(values);
+                whole->reset();
+                file_.bindIdentity(*whole, 1, identity);
+                const SqlStatement::Step found = whole->step();
+                if (found == SqlStatement::Step::Failed) {
+                    batch_.clear();
+                    return file_.failed(whole->resultCode(), "cannot read");
+                }
+                if (found == SqlStatement::Step::HasRow) {
+                    batch_.push_back(recordvalues::read(*whole, declaration));
+                    kept = true;
+                }
             }
-            continue;
+            if (!kept) {
+                if (stepped == limit) {
+                    // The statement stops here: the next one reads on from this row, not from the last one kept.
+                    batchTail_ = termValuesHere();
+                }
+                continue;
+            }
         }
-        batch_.push_back(recordvalues::read(statement, declaration));
         bytes += recordvalues::size(batch_.back());
         if (bytes >= batchBytes || batch_.size() >= batchSize_) {
             break;

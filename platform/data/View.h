@@ -26,8 +26,8 @@ using RecordFilter = std::function<int()>;
 
 class SqlStatement;
 
-// A row as the table holds it, before the view builds the file's buffers from it. Its texts last until the
-// view reads on.
+// A row as the table holds it, before the view builds the file's buffers from it: the fields that a row
+// test reads. Its texts last until the view reads on.
 class StoredRow {
 public:
     // A text or memo field's stored bytes (STRING without its blank fill, CSTRING up to its terminator).
@@ -36,21 +36,27 @@ public:
 
 private:
     friend class View;
-    StoredRow(const SqlStatement& statement, const FileDeclaration& declaration)
-        : statement_(statement), declaration_(declaration)
+    StoredRow(const SqlStatement& statement, const std::vector<int>& columnOfField)
+        : statement_(statement), columnOfField_(columnOfField)
     {
     }
+    int column(int field) const;
     const SqlStatement& statement_;
-    const FileDeclaration& declaration_;
+    const std::vector<int>& columnOfField_; // by field number: the statement's column, or -1
 };
 
 // A cheap first look at rows that the record filter would skip anyway: the view passes over a row that
 // `passes` refuses without loading it into the file's buffers; rows it lets through still go to the filter,
 // which has the last word. `stamp` changes whenever `passes` may answer differently (the settings it reads
 // changed); rows read ahead under another stamp are read again.
+// The view reads only `fields` (file field numbers) to look at a row, and reads the whole record only for
+// rows that pass; a field the test reads must be among them. Without `fields` the test reads any field;
+// when `fields` answers nothing, the test has nothing to refuse under the current settings and rows go
+// straight to the filter.
 struct RowTest {
     std::function<bool(const StoredRow&)> passes;
     std::function<std::string()> stamp;
+    std::function<std::optional<std::vector<int>>()> fields;
 };
 
 // Records are read into the file's buffers whole (record and memo), so a record read through a view can be
@@ -118,7 +124,8 @@ private:
     bool read(bool forward);
     bool fetch(bool forward);
     bool rowTestChanged() const;
-    std::string readStatement(bool forward) const;
+    // Selects every column, or with `columns` those alone.
+    std::string readStatement(bool forward, const std::string* columns = nullptr) const;
     std::vector<FieldValue> termValues(const Row& row) const;
     void setTerms(std::vector<viewposition::Term> terms);
     void captureRange();

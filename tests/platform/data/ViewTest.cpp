@@ -433,7 +433,8 @@ TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
             view->setRowTest({[&](const rt::StoredRow& row) {
                                   return setting == "all" || kept(static_cast<std::int32_t>(row.integer(idField)));
                               },
-                              [&] { return setting; }});
+                              [&] { return setting; },
+                              [] { return std::optional<std::vector<int>>(std::vector<int>{idField}); }});
         }
         return view;
     };
