@@ -4,6 +4,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,10 @@ ItemMatcher::ItemMatcher(const SearchSettings& search)
     if (m_addSpace) {
         m_needle.push_back(' ');
     }
+    // A needle of ASCII letters and signs is searched for without folding; one with a zero byte (which no
+    // search entry holds) could span the record and the body, so it takes the general way.
+    m_asciiNeedle = std::all_of(m_needle.begin(), m_needle.end(),
+                                [](char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; });
     m_haystack.reserve(sizeof(ItemRecord) + ItemMemoSize);
 }
 
@@ -66,17 +71,24 @@ bool ItemMatcher::matches(std::string_view keywords, std::string_view subject, s
     record.KEYWORDS = keywords;
     record.SUBJECT = subject;
     record.ITEMFILENAME = fileName;
-    std::size_t size = sizeof(ItemRecord);
+    // The memo text buffer holds the text up to a zero byte, cut to fit before its terminator: its length is
+    // known here, not searched for.
+    std::size_t bodySize = 0;
     if (m_searchMemos) {
-        // The memo text buffer holds the text up to a zero byte, cut to fit before its terminator: its
-        // length is known here, not searched for.
         bodyText = bodyText.substr(0, bodyText.find('\0'));
-        size += rt::utf8CutLength(bodyText, ItemMemoSize - 1);
+        bodySize = rt::utf8CutLength(bodyText, ItemMemoSize - 1);
     }
-    m_haystack.resize(size);
+    if (m_asciiNeedle) {
+        // The record ends in the file name's terminator and the needle holds no zero byte, so no match spans
+        // the record and the body: each is searched on its own, without folding a copy.
+        const std::string_view image(reinterpret_cast<const char*>(&record), sizeof(ItemRecord));
+        return rt::findAsciiUpper(image, m_needle) != std::string_view::npos ||
+               (bodySize > 0 && rt::findAsciiUpper(bodyText.substr(0, bodySize), m_needle) != std::string_view::npos);
+    }
+    m_haystack.resize(sizeof(ItemRecord) + bodySize);
     std::memcpy(m_haystack.data(), &record, sizeof(ItemRecord));
-    if (size > sizeof(ItemRecord)) {
-        std::memcpy(m_haystack.data() + sizeof(ItemRecord), bodyText.data(), size - sizeof(ItemRecord));
+    if (bodySize > 0) {
+        std::memcpy(m_haystack.data() + sizeof(ItemRecord), bodyText.data(), bodySize);
     }
     rt::utf8UpperInPlace(m_haystack);
     return std::string_view(m_haystack).find(m_needle) != std::string_view::npos;

@@ -44,6 +44,7 @@ private:
     bool m_searchMemos;
     bool m_everything;
     std::string m_needle;
+    bool m_asciiNeedle = false;
     std::string m_haystack; // kept between items, so that they need no allocation
 };
 

@@ -243,6 +243,76 @@ void utf8UpperInPlace(char* text, std::size_t size)
     }
 }
 
+namespace {
+
+// How common a byte is in text, low for common ones: the search looks for the needle's rarest byte first.
+int rarity(unsigned char byte)
+{
+    static constexpr std::string_view byFrequency = " ETAOINSHRDLCUMWFGYPBVKJXQZ";
+    const std::size_t rank = byFrequency.find(static_cast<char>(byte));
+    return rank == std::string_view::npos ? 100 : static_cast<int>(rank);
+}
+
+bool equalsUpper(const unsigned char* text, std::string_view upperNeedle)
+{
+    for (std::size_t i = 0; i < upperNeedle.size(); ++i) {
+        unsigned char byte = text[i];
+        if (byte >= 'a' && byte <= 'z') {
+            byte = static_cast<unsigned char>(byte - ('a' - 'A'));
+        }
+        if (byte != static_cast<unsigned char>(upperNeedle[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t findAsciiUpper(std::string_view text, std::string_view upperNeedle)
+{
+    if (upperNeedle.empty() || upperNeedle.size() > text.size()) {
+        return upperNeedle.empty() ? 0 : std::string_view::npos;
+    }
+    std::size_t anchor = 0;
+    for (std::size_t i = 1; i < upperNeedle.size(); ++i) {
+        if (rarity(static_cast<unsigned char>(upperNeedle[i])) >
+            rarity(static_cast<unsigned char>(upperNeedle[anchor]))) {
+            anchor = i;
+        }
+    }
+    const auto upper = static_cast<unsigned char>(upperNeedle[anchor]);
+    const unsigned char lower = upper >= 'A' && upper <= 'Z' ? static_cast<unsigned char>(upper + ('a' - 'A')) : upper;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    // Candidates: places where the anchor byte, in either case, lies where the needle puts it.
+    const std::size_t first = anchor;
+    const std::size_t last = text.size() - upperNeedle.size() + anchor; // the last place the anchor can lie
+    std::size_t pos = first;
+#if defined(__SSE2__)
+    const __m128i upperBytes = _mm_set1_epi8(static_cast<char>(upper));
+    const __m128i lowerBytes = _mm_set1_epi8(static_cast<char>(lower));
+    for (; pos + 16 <= last + 1; pos += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, upperBytes), _mm_cmpeq_epi8(block, lowerBytes))));
+        while (hits != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(hits));
+            hits &= hits - 1;
+            const std::size_t start = pos + bit - anchor;
+            if (equalsUpper(data + start, upperNeedle)) {
+                return start;
+            }
+        }
+    }
+#endif
+    for (; pos <= last; ++pos) {
+        if ((data[pos] == upper || data[pos] == lower) && equalsUpper(data + pos - anchor, upperNeedle)) {
+            return pos - anchor;
+        }
+    }
+    return std::string_view::npos;
+}
+
 void utf8UpperInPlace(std::string& text)
 {
     utf8UpperInPlace(text.data(), text.size());

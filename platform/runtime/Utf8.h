@@ -17,4 +17,9 @@ std::size_t utf8CutLength(std::string_view text, std::size_t maxBytes);
 void utf8UpperInPlace(std::string& text);
 void utf8UpperInPlace(char* data, std::size_t size);
 
+// Where `upperNeedle`, ASCII only and already upper-cased, first occurs in `text` upper-cased as
+// utf8UpperInPlace does it, without folding a copy of the text; npos when nowhere. Other bytes never
+// upper-case into ASCII, so only ASCII bytes of the text can take part in a match.
+std::size_t findAsciiUpper(std::string_view text, std::string_view upperNeedle);
+
 } // namespace rt

@@ -151,6 +151,31 @@ TEST(Text, upperOfALongTextEqualsUpperOfItsCharactersOneByOne)
     }
 }
 
+TEST(Text, findAsciiUpperFindsWhatFindingInTheUpperCasedTextFinds)
+{
+    const std::string pieces[] = {
+        "a",    "B",    "k",  "K",  " ",  "e", "E",  "\xC3\xA4",           "\xCE\xB1",    "\xE6\x9D\xB1",
+        "\xFF", "\xC3", "ke", "KE", "kk", "q", "Qz", std::string(1, '\0'), "lorem ipsum "};
+    std::mt19937 random(9);
+    int found = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 60); n > 0; --n) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        std::string needle;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) {
+            needle += "AEKQZ "[random() % 6];
+        }
+        std::string upper = text;
+        rt::utf8UpperInPlace(upper);
+        const std::size_t expected = upper.find(needle);
+        ASSERT_EQ(rt::findAsciiUpper(text, needle), expected) << "round " << round << " needle " << needle;
+        found += expected != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(found, 200);
+}
+
 TEST(Text, instringWithStartAndStep)
 {
     struct Row {
