@@ -142,6 +142,14 @@ wait_state '^focus "Browse KnowledgeBase Items" control1$'
 wait_state '^status "Browsing  Varida"$'
 shot 01-frame-and-browse
 
+# Help opens over the browse, its text wrapped to the window, and Escape closes it.
+xdotool key F1
+wait_state '^top "Help - '
+shot 02-help
+xdotool key Escape
+wait_no_state '^top "Help - '
+focus_frame
+
 # Alt+I from the list opens the item form, wholly inside the frame.
 xdotool key alt+i
 wait_state '^window "Record Will Be Added" .* inside$'
@@ -149,7 +157,7 @@ grep -q ' outside$' "$work/state.txt" && fail "a window lies partly outside the 
 xdotool type "desktop item"
 xdotool key Tab Tab Tab
 xdotool type "Written on the desktop"
-shot 02-item-form
+shot 03-item-form
 xdotool key alt+o
 wait_no_state '^window "Record Will Be Added" '
 # The form's messages go with it: the browse's list speaks again.
@@ -157,13 +165,13 @@ wait_state '^status "Browsing  Varida"$'
 
 # The menus, with their shortcut keys, and the About window inside the frame.
 click_menu "&File"
-shot 03-file-menu
+shot 04-file-menu
 xdotool key Escape
 sleep 0.3
 click_menu "About"
 xdotool key Down Return
 wait_state '^window "" .* inside$'
-shot 04-about
+shot 05-about
 xdotool key Escape
 focus_frame
 
@@ -177,7 +185,7 @@ for _ in $(seq 1 50); do
 done
 browses=$(grep '^window "Browse KnowledgeBase Items" ' "$work/state.txt" | cut -d' ' -f5-6 | sort -u | wc -l)
 [[ $browses -ge 2 ]] || fail "the second browse opened exactly over the first"
-shot 05-second-browse
+shot 06-second-browse
 
 # Search in the browse in front: its search entry, reached with Tab from the list.
 for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key Tab; done
@@ -192,7 +200,7 @@ xdotool key alt+f
 sleep 0.4
 xdotool key p
 sleep 1
-shot 06-print-setup
+shot 07-print-setup
 xdotool key Escape
 sleep 0.5
 
@@ -236,7 +244,7 @@ for run in 1 2 3 4 5; do
     exit_program
     [[ "$(saved_place)" == "$first_saved" ]] || fail "restart $run saved the frame at $(saved_place); first $first_saved"
 done
-shot 07-desktop-after-restarts
+shot 08-desktop-after-restarts
 
 # ---- One rich body in the editor and in the print preview ---------------------------------------------------
 # A word processor's document pasted from the clipboard (lists, spacing, faces, colours, scripts), then the

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Varida and starts it. Arguments are passed to the program.
+# Builds Varida where needed and starts it. Arguments are passed to the program. The first start installs
+# what is missing and configures the build; later starts only bring the build up to date, which takes no time
+# when nothing changed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh" build/release RelWithDebInfo -DVARIDA_TESTS=OFF
-
-program="$root/build/release/app/varida"
-if [[ ! -x "$program" ]]; then
-    echo "Varida built, but there is nothing to start yet: the program's windows are not written yet."
-    exit 0
+build=$root/build/release
+if [[ -f "$build/build.ninja" ]]; then
+    if ! output=$(cmake --build "$build" --target varida 2>&1); then
+        echo "$output" >&2
+        exit 1
+    fi
+else
+    "$root/scripts/setup.sh" build/release RelWithDebInfo -DVARIDA_TESTS=OFF
 fi
-exec "$program" "$@"
+exec "$build/app/varida" "$@"

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -348,6 +350,16 @@ void BackendGui::printerSetup(WindowId owner, std::function<void(bool)> answer)
     QWidget* parent = dialogParent(owner);
     auto* dialog = new QPrintDialog(&printer(), parent);
     dialog->setObjectName(QStringLiteral("printerSetup"));
+    // The printer is chosen and set up here; nothing is printed, so the dialog neither says nor offers that.
+    dialog->setWindowTitle(QStringLiteral("Print Setup"));
+    dialog->setOptions(dialog->options() &
+                       ~(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
+                         QAbstractPrintDialog::PrintSelection));
+    for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) {
+            accept->setText(QStringLiteral("OK"));
+        }
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::NonModal);
     connect(dialog, &QDialog::finished, dialog, [reply](int result) { reply(result == QDialog::Accepted); });

@@ -266,8 +266,9 @@ void ControlView::create(QWidget* parent)
         break;
     }
     case ControlType::BOX: {
+        // An etched frame, as desktops draw decorative boxes; applyLook makes a thin wide one a rule.
         auto* box = new QFrame(parent);
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        box->setFrameStyle(QFrame::Box | QFrame::Sunken);
         widget = box;
         break;
     }
@@ -347,6 +348,16 @@ void ControlView::applyLook(const ControlSnapshot& control, const ControlContext
         const QRect place(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
         if (widget->geometry() != place) {
             widget->setGeometry(place);
+        }
+    }
+    if (m_type == ControlType::BOX) {
+        // A box no higher than a line of text and much wider than high separates what lies above and below
+        // it: an empty box there would look like an entry field.
+        const bool rule = control.rect.height <= 20 && control.rect.width >= 4 * control.rect.height;
+        const int style = rule ? (QFrame::HLine | QFrame::Sunken) : (QFrame::Box | QFrame::Sunken);
+        auto* box = static_cast<QFrame*>(widget);
+        if (box->frameStyle() != style) {
+            box->setFrameStyle(style);
         }
     }
     if (widget->isVisibleTo(widget->parentWidget()) != control.visible) {

@@ -4,24 +4,46 @@
 #include "GuiThread.h"
 #include "HelpFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rt::qt {
 
 namespace {
+
+bool startsOwnLine(const QString& line)
+{
+    static const QRegularExpression item(QStringLiteral("^(\\s+\\S|[-*\u2022]\\s|\\d+[.)]\\s)"));
+    return item.match(line).hasMatch();
+}
 
 QString pageHtml(const HelpTopic& topic)
 {
     QString html = QStringLiteral("<h2>") + QString::fromUtf8(topic.title).toHtmlEscaped() + QStringLiteral("</h2>");
     const QStringList paragraphs = QString::fromUtf8(topic.page).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
     for (const QString& paragraph : paragraphs) {
-        QString escaped = paragraph.trimmed().toHtmlEscaped();
+        // The file's lines are wrapped for reading in a text editor; the window wraps them to its own width.
+        // A line that starts a list item or is indented keeps its own line.
+        QString joined;
+        for (const QString& line : paragraph.trimmed().split(QLatin1Char('\n'))) {
+            if (!joined.isEmpty()) {
+                joined += startsOwnLine(line) ? QStringLiteral("\n") : QStringLiteral(" ");
+            }
+            joined += line.trimmed();
+        }
+        QString escaped = joined.toHtmlEscaped();
         escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         html += QStringLiteral("<p>") + escaped + QStringLiteral("</p>");
     }
@@ -39,6 +61,8 @@ HelpViewer::HelpViewer() : m_text(new QTextBrowser(this))
     layout->addWidget(m_text);
     m_text->setOpenLinks(false);
     resize(480, 360);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 std::vector<std::filesystem::path> HelpViewer::helpFolders()
@@ -95,6 +119,21 @@ void HelpViewer::showTopic(const std::string& file, const std::string& context)
     setWindowTitle(topic->title.empty() ? QStringLiteral("Help")
                                         : QStringLiteral("Help - ") + QString::fromUtf8(topic->title));
     m_text->setHtml(pageHtml(*topic));
+    if (!isVisible()) {
+        // Over the window that asked for help.
+        if (QWidget* asking = QApplication::activeWindow(); asking != nullptr && asking != this) {
+            QRect place(QPoint(0, 0), size());
+            place.moveCenter(asking->frameGeometry().center());
+            if (const QScreen* screen = asking->screen()) {
+                const QRect area = screen->availableGeometry();
+                place.moveLeft(
+                    std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+                place.moveTop(
+                    std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+            }
+            move(place.topLeft());
+        }
+    }
     show();
     raise();
     activateWindow();

@@ -3,6 +3,10 @@
 
 #include "platform/runtime/Events.h"
 
+#include <QKeySequence>
+
+#include <utility>
+
 namespace rt::qt {
 
 namespace {
@@ -143,6 +147,44 @@ int MouseButtonCode(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
         return 0;
     }
     return code | ModifierBits(modifiers);
+}
+
+QString KeyText(int keyCode)
+{
+    const int base = KEY::base(keyCode);
+    int qtKey = 0;
+    if ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9')) {
+        qtKey = base; // Qt numbers letters and digits as ASCII
+    } else if (base >= KEY::F1 && base < KEY::F1 + 24) {
+        qtKey = Qt::Key_F1 + (base - KEY::F1);
+    } else {
+        static const std::pair<int, int> named[] = {
+            {KEY::Backspace, Qt::Key_Backspace}, {KEY::Tab, Qt::Key_Tab},       {KEY::Enter, Qt::Key_Return},
+            {KEY::Escape, Qt::Key_Escape},       {KEY::Space, Qt::Key_Space},   {KEY::PageUp, Qt::Key_PageUp},
+            {KEY::PageDown, Qt::Key_PageDown},   {KEY::End, Qt::Key_End},       {KEY::Home, Qt::Key_Home},
+            {KEY::Left, Qt::Key_Left},           {KEY::Up, Qt::Key_Up},         {KEY::Right, Qt::Key_Right},
+            {KEY::Down, Qt::Key_Down},           {KEY::Insert, Qt::Key_Insert}, {KEY::Delete, Qt::Key_Delete},
+        };
+        for (const auto& [code, key] : named) {
+            if (code == base) {
+                qtKey = key;
+            }
+        }
+    }
+    if (qtKey == 0) {
+        return {};
+    }
+    int modifiers = 0;
+    if ((keyCode & KEY::Ctrl) != 0) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if ((keyCode & KEY::Shift) != 0) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if ((keyCode & KEY::Alt) != 0) {
+        modifiers |= Qt::AltModifier;
+    }
+    return QKeySequence(modifiers | qtKey).toString(QKeySequence::NativeText);
 }
 
 KeyRoute RouteKey(KeyTarget target, int keyCode, bool standardEditKey)

@@ -1,6 +1,7 @@
 // Qt keys, modifiers and mouse buttons as the runtime's key codes.
 #pragma once
 
+#include <QString>
 #include <Qt>
 
 namespace rt::qt {
@@ -14,6 +15,9 @@ int KeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // The key code of a mouse button (1 left, 2 right, 3 middle) with the modifier bits; 0 for other buttons.
 int MouseButtonCode(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+
+// A key code as desktop menus show it ("Ctrl+X"); empty for a code that names no key.
+QString KeyText(int keyCode);
 
 // What kind of widget has the keyboard, for deciding who handles a key.
 enum class KeyTarget {

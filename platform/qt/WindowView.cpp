@@ -9,12 +9,14 @@
 #include "Look.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
+#include "platform/win32/SystemParameters.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -53,6 +55,20 @@ const ControlSnapshot* byNumber(const std::map<int, const ControlSnapshot*>& con
 
 // A chain of parents longer than this is a loop in the definitions.
 constexpr int MaxNesting = 64;
+
+QString standardActionKeys(int action)
+{
+    switch (action) {
+    case StandardAction::Cut:
+        return QKeySequence(QKeySequence::Cut).toString(QKeySequence::NativeText);
+    case StandardAction::Copy:
+        return QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    case StandardAction::Paste:
+        return QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    default:
+        return {};
+    }
+}
 
 // How long a top-level window may take to reach the place and size it was given.
 constexpr qint64 SettleMilliseconds = 3000;
@@ -197,6 +213,9 @@ void WindowView::apply(std::shared_ptr<const WindowSnapshot> snapshot, std::uint
     applyPlace(shot, taken);
     if (!m_shown) {
         m_shown = true;
+        if (!m_sub && m_kind == WindowKind::Window && shot.outer.x < 0 && !shot.maximized) {
+            placeOverAskingWindow();
+        }
         m_top->show();
         if (m_sub) {
             placeInFrame();
@@ -221,7 +240,8 @@ void WindowView::applyWindow(const WindowSnapshot& shot)
     if (shot.icon != m_iconName || !m_shown) {
         // A window that names no icon, or one that cannot be found, shows the program's.
         m_iconName = shot.icon;
-        m_top->setWindowIcon(IconFromName(shot.icon));
+        const QIcon icon = IconFromName(shot.icon);
+        m_top->setWindowIcon(icon.isNull() ? ProgramIcon() : icon);
     }
     if (m_content->menuWidget() != nullptr) {
         m_content->menuWidget()->setEnabled(!m_suspended);
@@ -266,6 +286,12 @@ void WindowView::applySize()
     const QSize client(m_snapshot->clientWidth, m_snapshot->clientHeight);
     const QSize target = client + m_extra;
     m_topSizeSet = target;
+    if (!m_sub) {
+        m_requested.setSize(target);
+        if (m_top->size() != target) {
+            m_requestedAt.start();
+        }
+    }
     if (!m_snapshot->resizable) {
         m_top->setFixedSize(target);
     } else {
@@ -303,15 +329,40 @@ void WindowView::applyPlace(const WindowSnapshot& shot, std::uint64_t taken)
                 m_top->move(place);
             } else if (!m_sub && m_top->geometry().topLeft() != place + clientOffset()) {
                 m_top->setGeometry(QRect(place + clientOffset(), m_top->size()));
+                m_requestedAt.start();
             }
         }
-        applySize();
         if (!m_sub) {
-            m_requested = QRect(QPoint(shot.outer.x, shot.outer.y) + clientOffset(), m_topSizeSet);
-            m_requestedAt.start();
+            m_requested.moveTopLeft(shot.outer.x >= 0 ? QPoint(shot.outer.x, shot.outer.y) + clientOffset()
+                                                      : m_top->geometry().topLeft());
         }
+        applySize();
     }
     m_applying = false;
+}
+
+void WindowView::placeOverAskingWindow()
+{
+    // The window in front, or the window in front inside it when that is the frame.
+    QWidget* asking = QApplication::activeWindow();
+    if (asking == nullptr || asking == m_top.data()) {
+        return;
+    }
+    QRect over = asking->frameGeometry();
+    if (auto* main = qobject_cast<QMainWindow*>(asking)) {
+        if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()); area && area->currentSubWindow()) {
+            const QMdiSubWindow* sub = area->currentSubWindow();
+            over = QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+        }
+    }
+    QRect place(QPoint(0, 0), m_top->size());
+    place.moveCenter(over.center());
+    if (const QScreen* screen = asking->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+    }
+    m_top->setGeometry(place);
 }
 
 void WindowView::placeInFrame()
@@ -390,8 +441,24 @@ void WindowView::reportPlace()
     // The window manager carries out a top-level window's move or resize a moment later; until then the
     // window shows its old place, which is no change of the user's.
     static const bool managed = QGuiApplication::platformName() != QStringLiteral("offscreen");
-    if (managed && !m_sub && m_requestedAt.isValid() && m_requestedAt.elapsed() < SettleMilliseconds &&
-        !m_top->isMaximized() && !m_top->isMinimized()) {
+    const bool normal = !m_top->isMaximized() && !m_top->isMinimized();
+    const bool settling =
+        managed && !m_sub && normal && m_requestedAt.isValid() && m_requestedAt.elapsed() < SettleMilliseconds;
+    if (normal) {
+        const QSize measured = m_top->size() - m_central->size();
+        if (measured != m_extra) {
+            m_extra = measured;
+            // The bars around the client area took other room than expected: the model's size still holds.
+            if (m_top->size() == m_topSizeSet || settling) {
+                m_applying = true;
+                applySize();
+                m_applying = false;
+                scheduleReport();
+                return;
+            }
+        }
+    }
+    if (settling) {
         const bool placed = m_snapshot->outer.x < 0 || m_top->geometry().topLeft() == m_requested.topLeft();
         if (!placed || m_top->size() != m_requested.size()) {
             if (!m_reportPosted) {
@@ -402,20 +469,6 @@ void WindowView::reportPlace()
                 });
             }
             return;
-        }
-    }
-    if (!m_top->isMaximized() && !m_top->isMinimized()) {
-        const QSize measured = m_top->size() - m_central->size();
-        if (measured != m_extra) {
-            m_extra = measured;
-            // The bars around the client area took other room than expected: the model's size still holds.
-            if (m_top->size() == m_topSizeSet) {
-                m_applying = true;
-                applySize();
-                m_applying = false;
-                scheduleReport();
-                return;
-            }
         }
     }
     const PlaceInput place = currentPlace();
@@ -471,7 +524,15 @@ void WindowView::buildMenus(const WindowSnapshot& shot)
             }
             continue;
         } else {
-            action = new QAction(text, parent);
+            // The item's key, or the desktop's key for the editing action it carries, in the shortcut column.
+            QString shortcut = KeyText(item.key);
+            if (shortcut.isEmpty()) {
+                shortcut = standardActionKeys(item.standardAction);
+            }
+            if (!shortcut.isEmpty()) {
+                m_menuShortcuts[number] = QLatin1Char('\t') + shortcut;
+            }
+            action = new QAction(text + m_menuShortcuts[number], parent);
             parent->addAction(action);
             connect(action, &QAction::triggered, this, [this, number] {
                 clearTransient();
@@ -507,7 +568,10 @@ void WindowView::applyMenus(const WindowSnapshot& shot)
             continue;
         }
         QAction* action = found->second;
-        const QString text = QString::fromUtf8(control.text);
+        QString text = QString::fromUtf8(control.text);
+        if (auto shortcut = m_menuShortcuts.find(control.number); shortcut != m_menuShortcuts.end()) {
+            text += shortcut->second;
+        }
         if (action->text() != text) {
             action->setText(text);
         }
@@ -903,6 +967,15 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_top.data()) {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (m_sub) {
+                // A move or resize that starts now follows the desktop's drag setting: the whole window, or
+                // only its outline until the button is released.
+                const bool outline = !win32::DragFullWindows();
+                m_sub->setOption(QMdiSubWindow::RubberBandMove, outline);
+                m_sub->setOption(QMdiSubWindow::RubberBandResize, outline);
+            }
+            return false;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:

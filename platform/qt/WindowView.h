@@ -96,6 +96,8 @@ private:
     void applyWindow(const WindowSnapshot& snapshot);
     void applyPlace(const WindowSnapshot& snapshot, std::uint64_t taken);
     void applySize();
+    // A window of its own without a place of its own opens centred over the window that opened it.
+    void placeOverAskingWindow();
     // Cascades, fits and brings into view a window that opens inside the frame.
     void placeInFrame();
     void applyMenus(const WindowSnapshot& snapshot);
@@ -136,6 +138,7 @@ private:
     std::map<int, std::unique_ptr<ControlView>> m_controls;
     std::map<int, QPointer<QAction>> m_menuActions;
     std::map<int, std::string> m_menuMessages;
+    std::map<int, QString> m_menuShortcuts; // "\tCtrl+X" after an item's text
     bool m_menusBuilt = false;
     std::vector<QPointer<QLabel>> m_zones;
     std::optional<QString> m_zoneOverride;

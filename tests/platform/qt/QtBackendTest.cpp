@@ -214,10 +214,11 @@ void defineChoices()
     rt::AddWindowDefinition(window);
 }
 
+// The menu item with this text; its shortcut, after a tab, is not part of it.
 QAction* menuAction(QWidget* top, const QString& text)
 {
     for (QAction* action : top->findChildren<QAction*>()) {
-        if (action->text() == text) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text) {
             return action;
         }
     }
@@ -553,6 +554,7 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
         ASSERT_NE(sub, nullptr) << "the child opens as an MDI sub-window";
         EXPECT_EQ(sub->mdiArea(), run.client());
         EXPECT_EQ(sub->windowTitle(), "Backend");
+        EXPECT_FALSE(sub->windowIcon().isNull()) << "a window naming no icon shows the program's";
         EXPECT_FALSE(frame->windowIcon().isNull());
         QStringList menus;
         for (QAction* action : frame->menuBar()->actions()) {
@@ -578,6 +580,7 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
         ASSERT_NE(entry, nullptr);
         QApplication::clipboard()->setText("pasted");
         entry->setFocus();
+        EXPECT_EQ(menuAction(frame, "&Paste")->text(), "&Paste\tCtrl+V") << "the item shows its key";
         menuAction(frame, "&Paste")->trigger();
         run.settle();
         EXPECT_EQ(entry->text(), "pasted");
@@ -597,6 +600,10 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
         run.settle();
         auto* printDialog = QtProgram::openDialog<QPrintDialog>("printerSetup");
         ASSERT_NE(printDialog, nullptr) << "the printer set-up of the standard action";
+        EXPECT_EQ(printDialog->windowTitle(), "Print Setup");
+        for (QAbstractButton* button : printDialog->findChildren<QAbstractButton*>()) {
+            EXPECT_NE(button->text().remove('&'), "Print") << "the set-up prints nothing";
+        }
         EXPECT_TRUE(run.backend().waitsForBackend(run.mainThread()));
         printDialog->reject();
         run.settle();
