@@ -87,10 +87,34 @@ void InputSimulator::useWindow(std::string_view caption)
         throw ScenarioFailure("no window " + quoted(caption) + " is open");
     }
     m_windowCaption = std::string(caption);
+    m_windowId = 0;
+}
+
+void InputSimulator::useWindow(std::string_view caption, int ordinal)
+{
+    const std::string wanted = UPPER(caption);
+    int seen = 0;
+    for (const auto& window : m_backend.windows()) {
+        if (UPPER(window->caption) == wanted && ++seen == ordinal) {
+            m_windowCaption = std::string(caption);
+            m_windowId = window->id;
+            return;
+        }
+    }
+    throw ScenarioFailure("there are " + std::to_string(seen) + " windows " + quoted(caption) + ", not " +
+                          std::to_string(ordinal));
 }
 
 std::shared_ptr<const WindowSnapshot> InputSimulator::window() const
 {
+    if (m_windowId != 0) {
+        for (const auto& window : m_backend.windows()) {
+            if (window->id == m_windowId) {
+                return window;
+            }
+        }
+        throw ScenarioFailure("the chosen window " + quoted(m_windowCaption) + " is no longer open");
+    }
     if (!m_windowCaption.empty()) {
         auto found = findWindow(m_windowCaption);
         if (!found) {

@@ -47,6 +47,9 @@ public:
     // The windows the following actions address: the open window with this caption (case ignored), or
     // with an empty caption the window in front.
     void useWindow(std::string_view caption);
+    // The `ordinal`-th open window with this caption, counted from 1 in the order the windows opened; the
+    // window stays chosen when another with the same caption opens or its caption changes.
+    void useWindow(std::string_view caption, int ordinal);
     // The window actions address now; throws when none is open.
     std::shared_ptr<const WindowSnapshot> window() const;
     // The window in front: the last one raised or opened that takes input, before the application frame
@@ -136,6 +139,7 @@ private:
     HeadlessBackend& m_backend;
     SimulatorOptions m_options;
     std::string m_windowCaption; // empty: the window in front
+    WindowId m_windowId = 0;     // a window chosen by its place among windows of one caption
     std::size_t m_failuresSeen = 0;
     WindowId m_activeWindow = 0; // the window the simulated user last worked in
     struct MousePoint {

@@ -5,8 +5,10 @@
 #include "HeadlessProcess.h"
 #include "ScenarioScript.h"
 #include "SnapshotQueries.h"
+#include "platform/runtime/Properties.h"
 #include "platform/runtime/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -99,6 +101,7 @@ public:
 private:
     void expectState(const ScenarioCommand& command);
     void expectPlace(const ScenarioCommand& command);
+    void expectLook(const ScenarioCommand& command);
     void expectRich(const ScenarioCommand& command);
     void expectMessage(const std::string& text);
 
@@ -168,7 +171,11 @@ void Session::execute(const ScenarioCommand& command)
     } else if (name == "close-window") {
         m_simulator.closeWindow(a[0]);
     } else if (name == "window") {
-        m_simulator.useWindow(a[0]);
+        if (a.size() == 2) {
+            m_simulator.useWindow(a[0], number(a[1]));
+        } else {
+            m_simulator.useWindow(a[0]);
+        }
     } else if (isAnswer(name)) {
         queueAnswer(m_backend, command);
     } else if (name == "expect-window") {
@@ -239,6 +246,15 @@ void Session::execute(const ScenarioCommand& command)
         }
     } else if (name == "expect-place") {
         expectPlace(command);
+    } else if (name == "expect-window-place") {
+        const auto window = m_simulator.window();
+        const Rect& at = window->outer;
+        if (at != Rect{number(a[0]), number(a[1]), number(a[2]), number(a[3])}) {
+            throw ScenarioFailure("the window is at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", size " +
+                                  std::to_string(at.width) + "x" + std::to_string(at.height));
+        }
+    } else if (name == "expect-look") {
+        expectLook(command);
     } else if (name == "select") {
         m_simulator.select(a[0], number(a[1]), number(a[2]));
     } else if (name == "choose") {
@@ -275,6 +291,49 @@ void Session::expectState(const ScenarioCommand& command)
     }
     if (!holds) {
         throw ScenarioFailure("the control is not " + state);
+    }
+}
+
+void Session::expectLook(const ScenarioCommand& command)
+{
+    const auto window = m_simulator.window();
+    const ControlSnapshot& control = m_simulator.control(*window, command.arguments[0]);
+    std::string error;
+    const std::vector<std::string> words(command.arguments.begin() + 1, command.arguments.end());
+    const auto colour = [](int value, const char* none) -> std::string {
+        if (value < 0) {
+            return none;
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+        return text;
+    };
+    // The focus marker: a filled box drawn around the control, larger than it on every side.
+    const auto marked = [&] {
+        const Rect& at = control.rect;
+        return std::any_of(window->drawing.begin(), window->drawing.end(), [&](const DrawItem& item) {
+            return item.kind == DrawItem::Kind::Box && item.fillColor >= 0 && item.at.x < at.x && item.at.y < at.y &&
+                   item.at.x + item.at.width > at.x + at.width && item.at.y + item.at.height > at.y + at.height;
+        });
+    };
+    for (const RichExpectation& check : ParseLookExpectations(words, error)) {
+        std::string shown;
+        if (check.aspect == "bold") {
+            shown = (control.fontStyle & FONT::WeightMask) >= FONT::Bold ? "yes" : "no";
+        } else if (check.aspect == "italic") {
+            shown = (control.fontStyle & FONT::Italic) != 0 ? "yes" : "no";
+        } else if (check.aspect == "underline") {
+            shown = (control.fontStyle & FONT::Underline) != 0 ? "yes" : "no";
+        } else if (check.aspect == "marked") {
+            shown = marked() ? "yes" : "no";
+        } else if (check.aspect == "color") {
+            shown = colour(control.fontColor, "auto");
+        } else if (check.aspect == "background") {
+            shown = colour(control.background, "none");
+        }
+        if (shown != check.value) {
+            throw ScenarioFailure("the control's " + check.aspect + " is " + shown + ", not " + check.value);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -117,6 +118,8 @@ constexpr CommandRule rules[] = {
     {"expect-rows", "TN"},
     {"expect-state", "TS"},
     {"expect-place", "TNNNN"},
+    {"expect-window-place", "NNNN"},
+    {"expect-look", "T"}, // and its checks, read by ParseLookExpectations
     {"expect-message", "T"},
     {"select", "TNN"},
     {"choose", "TT"},
@@ -320,6 +323,51 @@ std::string trimmedSource(std::string_view line)
 
 } // namespace
 
+std::vector<RichExpectation> ParseLookExpectations(const std::vector<std::string>& words, std::string& error)
+{
+    constexpr const char* looks =
+        "bold, not-bold, italic, not-italic, underline, not-underline, marked, not-marked, color \"#RRGGBB\" or "
+        "auto, background \"#RRGGBB\" or none";
+    error.clear();
+    std::vector<RichExpectation> checks;
+    const auto isColour = [](const std::string& word) {
+        return word.size() == 7 && word[0] == '#' && std::all_of(word.begin() + 1, word.end(), [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c));
+               });
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        bool flag = false;
+        for (const char* aspect : {"bold", "italic", "underline", "marked"}) {
+            if (word == aspect || word == std::string("not-") + aspect) {
+                checks.push_back({aspect, word == aspect ? "yes" : "no"});
+                flag = true;
+            }
+        }
+        if (flag) {
+            continue;
+        }
+        if (word == "color" || word == "background") {
+            const char* none = word == "color" ? "auto" : "none";
+            if (i + 1 >= words.size() || (!isColour(words[i + 1]) && words[i + 1] != none)) {
+                error = word + " needs a colour \"#RRGGBB\" or " + none;
+                return {};
+            }
+            std::string value = words[++i];
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            checks.push_back({word, value == "AUTO" || value == "NONE" ? std::string(none) : value});
+            continue;
+        }
+        error = "there is no look \"" + word + "\" (" + looks + ")";
+        return {};
+    }
+    if (checks.empty()) {
+        error = std::string("write expect-look CONTROL LOOK ... (") + looks + ")";
+    }
+    return checks;
+}
+
 std::vector<RichExpectation> ParseRichExpectations(const std::vector<std::string>& words, std::string& error)
 {
     error.clear();
@@ -452,7 +500,22 @@ ParsedScenario ParseScenario(std::string_view script)
         const std::string_view kinds = rule->arguments;
         const bool mousePoint =
             command.name == "move-mouse" && tokens->size() == 2 && isInteger((*tokens)[0]) && isInteger((*tokens)[1]);
-        if (command.name == "expect-rich") {
+        const bool numberedWindow = command.name == "window" && tokens->size() == 2 && isInteger((*tokens)[1]);
+        if (command.name == "expect-look") {
+            std::vector<std::string> words;
+            for (std::size_t i = 1; i < tokens->size(); ++i) {
+                words.push_back((*tokens)[i].text);
+            }
+            ParseLookExpectations(words, error);
+            if (!error.empty()) {
+                return fail(error);
+            }
+        } else if (numberedWindow) {
+            const std::string& ordinal = (*tokens)[1].text;
+            if (ordinal.empty() || ordinal[0] == '-' || ordinal.find_first_not_of('0') == std::string::npos) {
+                return fail("windows of one caption are counted from 1");
+            }
+        } else if (command.name == "expect-rich") {
             std::vector<std::string> words;
             for (std::size_t i = 1; i < tokens->size(); ++i) {
                 words.push_back((*tokens)[i].text);

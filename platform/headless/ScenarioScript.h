@@ -38,6 +38,12 @@ std::vector<RichExpectation> ParseRichExpectations(const std::vector<std::string
 // The value of one aspect of a look in the words of ParseRichExpectations.
 std::string RichAspectValue(const RichSelection& look, std::string_view aspect);
 
+// Reads expect-look's checks of a control's look: bold, not-bold, italic, not-italic, underline,
+// not-underline, marked, not-marked (the focus marker: the box drawn around the control), color "#RRGGBB" or
+// color auto, background "#RRGGBB" or background none. Aspects are "bold", "italic", "underline", "marked"
+// (values "yes" and "no"), "color" and "background".
+std::vector<RichExpectation> ParseLookExpectations(const std::vector<std::string>& words, std::string& error);
+
 // Reads a script and checks every command's arguments (numbers, key names, button names, states), so a
 // mistake is reported before the program starts. Reading stops at the first mistake.
 ParsedScenario ParseScenario(std::string_view script);

@@ -101,6 +101,39 @@ expect-window "Record Will Be Added"
 )");
 }
 
+TEST_F(BrowseVaridaTest, twoBrowsesOfOneCaptionAreToldApart_byTheOrderTheyOpened)
+{
+    seed({{"apple pie", "Recipes", "", ""}});
+    expectPasses(R"(
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items" 2
+type ?LOC:SEARCHSTRING "second"
+move-window "Browse KnowledgeBase Items" 30 40
+expect-window-place 30 40 616 443
+window "Browse KnowledgeBase Items" 1
+expect-text ?LOC:SEARCHSTRING ""
+window "Browse KnowledgeBase Items" 2
+expect-text ?LOC:SEARCHSTRING "second"
+)");
+    testing_support::Watchdog watchdog("scenario", std::chrono::seconds(90));
+    const rt::ScenarioResult one =
+        rt::ScenarioRunner(app::ProgramMain).run("window \"Browse KnowledgeBase Items\" 2\n");
+    EXPECT_FALSE(one.passed);
+    EXPECT_NE(one.failure.find("there are 1 windows"), std::string::npos) << one.failure;
+}
+
+TEST_F(BrowseVaridaTest, theFocusMarkerShows_boldOnYellowWithABoxAroundTheFocusedEntry)
+{
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key "Alt+I"
+window "Record Will Be Added"
+click ?ZOR:SUBJECT
+expect-look ?ZOR:SUBJECT bold background "#ffff00" marked color auto
+expect-look ?ZOR:KEYWORDS not-bold not-italic background none not-marked
+)");
+}
+
 TEST_F(BrowseVaridaTest, searchNarrowsTheListAndResetShowsEveryItemAgain)
 {
     seed({{"the catalogue", "One", "", ""},
