@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Varida on a virtual X display with a window manager, drags the item browse's border, maximizes and
-# restores the browse inside the frame, and checks on screenshots that its controls followed each time: the
-# buttons keep their distance from the browse's bottom-right corner, and the maximized browse has its Help
+# restores the browse inside the frame, and checks on screenshots that its controls followed each time (after
+# the drag, which shows an outline while the button is held): the buttons keep their distance from the
+# browse's bottom-right corner, and the maximized browse has its Help
 # button at the frame's right side. Usage: scripts/desktop-resize-check.sh PROGRAM [SCREENSHOT-PREFIX]
 set -euo pipefail
 
@@ -100,10 +101,9 @@ for step in $(seq 1 10); do
     sleep 0.05
 done
 sleep 0.3
+# The program switches whole-window dragging off while it runs: the drag shows an outline, and the browse
+# takes its new size when the button is released.
 import -window root "$prefix-dragging.png"
-read -r xd yd < <(corner "$prefix-dragging.png") || fail "the browse was not found while it was dragged"
-buttons "$prefix-dragging.png" "$xd" "$yd" "$work/dragging.png"
-same "$work/designed.png" "$work/dragging.png" || fail "the buttons did not follow the corner while it was dragged"
 xdotool mouseup 1
 sleep 1
 import -window root "$prefix-dragged.png"
