@@ -194,12 +194,14 @@ void HeaderSorter::Shutdown()
                                             rt::numberToText(static_cast<std::int64_t>(CurrentSortColumn())),
                                             rt::CLIP(INIFILENAME.view())));
     }
+    if (m_pressedLook != 0) {
+        ShowReleased(); // torn down while a header is held: its text goes back in place
+    }
     RestoreHeaders();
     QUEUELISTHEADER.reset();
     QUEUELISTSORT.reset();
     rt::DestroyControls(REGIONCONTROL);
     REGIONCONTROL = 0;
-    m_pressedLook = 0;
 }
 
 bool HeaderSorter::sortsDescending() const
