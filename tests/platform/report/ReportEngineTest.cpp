@@ -397,3 +397,90 @@ TEST(ReportEngine, finishStartsAFreshReport)
 }
 
 } // namespace
+
+namespace {
+
+// Sets every paragraph as one line of a fixed height, and measures every text as one fixed width.
+class LineTypesetter final : public rt::Typesetter {
+public:
+    static constexpr int LineHeight = 300;
+    static constexpr int Width = 1234;
+
+    int textWidth(std::string_view, const ReportFont&) const override { return Width; }
+    int lineHeight(const ReportFont&) const override { return 200; }
+    std::vector<rt::TextLine> setBody(const rt::RichDocument& body, int width) const override
+    {
+        widths.push_back(width);
+        std::vector<rt::TextLine> lines;
+        for (const rt::RichParagraph& paragraph : body.paragraphs) {
+            rt::TextLine line;
+            line.height = LineHeight;
+            PageItem word;
+            word.text = paragraph.runs.empty() ? std::string() : paragraph.runs.front().text;
+            word.rect = {100, 50, 500, 200};
+            line.items.push_back(word);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    mutable std::vector<int> widths;
+};
+
+rt::RichDocument numberedBody(int paragraphs)
+{
+    rt::RichDocument body;
+    for (int n = 1; n <= paragraphs; ++n) {
+        rt::RichParagraph paragraph;
+        paragraph.bullet = rt::BulletStyle::Arabic;
+        paragraph.runs.push_back({rt::RichCharFormat{}, "entry " + std::to_string(n)});
+        body.paragraphs.push_back(paragraph);
+    }
+    return body;
+}
+
+} // namespace
+
+TEST(ReportEngine, bodySetByTheTypesetter_growsItsBoxAndContinuesOnTheNextPage)
+{
+    LineTypesetter typesetter;
+    ReportEngine engine(itemReport(), typesetter);
+    ReportValues values = item("1", "body");
+    values.bodies["ZOR:ITEM"] = numberedBody(40); // 40 lines of 300: more than the first page holds
+    engine.PrintBand(detailBand, values);
+    const PageModel model = engine.Finish();
+
+    ASSERT_EQ(typesetter.widths, std::vector<int>{7604}) << "set once, at the text box's width";
+    ASSERT_EQ(model.pages.size(), 2U);
+    const PageItem* first = findText(model.pages[0], "entry 1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rect.x, 250 + 21 + 100);
+    EXPECT_EQ(first->rect.y, areaTop + 1031 + 50) << "placed within its line, from the box's top";
+    const PageItem* second = findText(model.pages[0], "entry 2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->rect.y - first->rect.y, LineTypesetter::LineHeight);
+    const PageItem* continued = findText(model.pages[1], "entry 40");
+    ASSERT_NE(continued, nullptr);
+    for (const PageItem& pageItem : model.pages[0].items) {
+        EXPECT_LE(pageItem.rect.y + pageItem.rect.height, areaBottom);
+    }
+    // A label without a width of its own is as wide as the typesetter measures it.
+    const PageItem* location = findText(model.pages[0], "File Location:");
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->rect.width, LineTypesetter::Width);
+}
+
+TEST(ReportEngine, bodyWithoutATypesetter_printsItsListLabels)
+{
+    ReportEngine engine(itemReport());
+    ReportValues values = item("1", "body");
+    values.bodies["ZOR:ITEM"] = numberedBody(3);
+    engine.PrintBand(detailBand, values);
+    const PageModel model = engine.Finish();
+    ASSERT_EQ(model.pages.size(), 1U);
+    std::string printed;
+    for (const std::string& text : textsOf(model.pages[0])) {
+        printed += text + "|";
+    }
+    EXPECT_NE(printed.find("1. entry 1|2. entry 2|3. entry 3|"), std::string::npos) << printed;
+}
