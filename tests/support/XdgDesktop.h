@@ -53,6 +53,22 @@ public:
 
     const std::filesystem::path& root() const { return m_root; }
 
+    // Takes a program off the desktop; only before the first look-up of the process.
+    void removeProgram(const std::string& desktopFile)
+    {
+        std::filesystem::remove(m_root / "data/applications" / desktopFile);
+        const std::filesystem::path list = m_root / "config/mimeapps.list";
+        std::ifstream in(list);
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(desktopFile) == std::string::npos) {
+                kept += line + "\n";
+            }
+        }
+        in.close();
+        std::ofstream(list) << kept;
+    }
+
     // The lines the programs recorded so far ("<program> <arguments>").
     std::vector<std::string> launches() const
     {
