@@ -8,6 +8,7 @@
 #include "ProgramModule.h"
 #include "SearchFilter.h"
 #include "header_sort/HeaderSorter.h"
+#include "hyperlink/Zephlink.h"
 #include "platform/classlib/RecordBrowser.h"
 #include "platform/classlib/StepScale.h"
 #include "platform/classlib/ToolbarRouter.h"
@@ -181,11 +182,39 @@ private:
     ItemSortHeader& m_sorter;
 };
 
+// The list's file-name column opens the row's file with the program the desktop has for it.
+class ItemListLinks : public hyperlink::Zephlink {
+public:
+    explicit ItemListLinks(BrowseLocals& locals) : m_locals(locals) {}
+
+    void RunURL(int control, int /*maximumLength*/) override { Zephlink::RunURL(control, -1); }
+
+    std::string GetListURL(int control, std::string_view /*address*/, std::optional<std::string> /*name*/,
+                           std::optional<std::string> /*secondName*/) override
+    {
+        if (control != List) {
+            return {};
+        }
+        rt::Queue& queue = *m_locals.BrowseQueue;
+        queue.GetQueueAt(rt::ListChoice(List));
+        const int column = static_cast<int>(rt::textToInteger(rt::GetProperty(List, PROP::ReleaseColumn)));
+        if (!rt::textEquals(rt::GetProperty(List, PROP::ColumnFieldNumber, column),
+                            rt::numberToText(static_cast<std::int64_t>(BrowseField::ITEMFILENAME)))) {
+            return {};
+        }
+        return Zephlink::GetListURL(List, queue.bufferAs<BrowseRow>().ITEMFILENAME.view());
+    }
+
+private:
+    BrowseLocals& m_locals;
+};
+
 class BrowseWindow : public ProcedureController {
 public:
-    BrowseWindow(rt::Window& window, BrowseLocals& locals, BrowseResizer& resizer, ItemSortHeader& sorter)
+    BrowseWindow(rt::Window& window, BrowseLocals& locals, BrowseResizer& resizer, ItemSortHeader& sorter,
+                 ItemListLinks& links)
         : ProcedureController("BrowseVarida", window), m_locals(locals), m_resizer(resizer), m_sorter(sorter),
-          m_browse(locals, sorter)
+          m_browse(locals, sorter), m_links(links)
     {
         m_sorter.Browse = &m_browse;
     }
@@ -212,6 +241,10 @@ public:
         OpenWindow();
         DefineListStyles();
         rt::SetProperty(0, PROP::Timer, "8");
+        m_links.Setup(EVENT::Timer);
+        m_links.CHECKURLS = 1;
+        m_links.AddItem(List, "3", 0, COLOR::Blue, -2, 0);
+        m_links.RecheckItems(0);
         m_browse.Q = &queue;
         m_step.Setup(cl::StepScale::KeyOrder);
         m_browse.AddKeyOrder(m_step, ZOR::IDKEY);
@@ -277,6 +310,7 @@ public:
     int DispatchEvent() override
     {
         m_resizer.HandleEvent();
+        m_links.TakeEvent();
         if (m_sorter.HandleEvent() != 0) {
             return Handler::Consumed;
         }
@@ -287,6 +321,7 @@ public:
     {
         const int result = cl::WindowController::OnWindowEvent();
         if (rt::CurrentEvent() == EVENT::OpenWindow) {
+            m_links.RecheckItems(0);
             m_resizer.Open();
         }
         return result;
@@ -336,6 +371,7 @@ private:
     BrowseResizer& m_resizer;
     ItemSortHeader& m_sorter;
     ItemBrowse m_browse;
+    ItemListLinks& m_links;
     cl::StepScale m_step;
 };
 
@@ -361,9 +397,11 @@ void BrowseVarida()
     resizer.Construct();
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida002", "QUICKWINDOW", locals.bindings());
     auto sorter = std::make_unique<ItemSortHeader>();
+    auto links = std::make_unique<ItemListLinks>(locals);
     {
-        BrowseWindow controller(*window, locals, resizer, *sorter);
+        BrowseWindow controller(*window, locals, resizer, *sorter, *links);
         Thread().ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
+        links.reset();
         controller.browse().Destroy();
     }
     sorter.reset();

@@ -4,6 +4,7 @@
 #include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
+#include "hyperlink/Zephlink.h"
 #include "platform/classlib/FileChooser.h"
 #include "platform/classlib/FormToolbarTarget.h"
 #include "platform/classlib/RtfControl.h"
@@ -137,10 +138,22 @@ constexpr std::pair<int, int> ToolControls[] = {
     {cl::RtfTool::FontBkColor, 36},
 };
 
+// The file-name entry opens its file with the program the desktop has for it; the form has no list links.
+class ItemFormLinks : public hyperlink::Zephlink {
+public:
+    void RunURL(int control, int /*maximumLength*/) override { Zephlink::RunURL(control, -1); }
+
+    std::string GetListURL(int /*control*/, std::string_view /*address*/, std::optional<std::string> /*name*/,
+                           std::optional<std::string> /*secondName*/) override
+    {
+        return {};
+    }
+};
+
 class ItemForm : public ProcedureController {
 public:
-    ItemForm(rt::Window& window, FormLocals& locals, cl::RtfControl& textEditor)
-        : ProcedureController("UpdateVarida", window), m_locals(locals), m_textEditor(textEditor)
+    ItemForm(rt::Window& window, FormLocals& locals, cl::RtfControl& textEditor, ItemFormLinks& links)
+        : ProcedureController("UpdateVarida", window), m_locals(locals), m_textEditor(textEditor), m_links(links)
     {
     }
 
@@ -188,6 +201,11 @@ public:
             cl::RtfMapToolControl(m_textEditor, tool, control);
         }
         m_textEditor.Init(m_window, BodyBox);
+        rt::SetProperty(0, PROP::Timer, "8");
+        m_links.Setup(EVENT::Timer);
+        m_links.CHECKURLS = 1;
+        m_links.AddItem(ItemFileName, std::nullopt, 0, std::nullopt, 1, KEY::MouseLeft);
+        m_links.RecheckItems(0);
         m_resizer.Setup(m_window, cl::WindowResizer::ByControlType, true, false);
         SetResizer(m_resizer);
         GlobalSettings().RestoreWindow("UpdateVarida", m_window);
@@ -245,6 +263,7 @@ public:
     int DispatchEvent() override
     {
         m_textEditor.TakeEvent();
+        m_links.TakeEvent();
         return cl::WindowController::DispatchEvent();
     }
 
@@ -256,7 +275,11 @@ public:
             m_window.focusControl(BodyBox);
             return Handler::CarryOn;
         }
-        return cl::WindowController::OnWindowEvent();
+        const int result = cl::WindowController::OnWindowEvent();
+        if (rt::CurrentEvent() == EVENT::OpenWindow) {
+            m_links.RecheckItems(0);
+        }
+        return result;
     }
 
 private:
@@ -280,6 +303,7 @@ private:
 
     FormLocals& m_locals;
     cl::RtfControl& m_textEditor;
+    ItemFormLinks& m_links;
     cl::FormToolbarTarget m_toolbarTarget;
     ItemFormResizer m_resizer;
     cl::FileChooser m_chooser;
@@ -298,9 +322,11 @@ void UpdateVarida()
     FormLocals locals;
     std::unique_ptr<rt::Window> window = rt::NewMdiChildWindow("varida$varida004", "QUICKWINDOW", locals.bindings());
     std::unique_ptr<cl::RtfControl> textEditor = cl::RtfControlConstruct();
+    auto links = std::make_unique<ItemFormLinks>();
     {
-        ItemForm controller(*window, locals, *textEditor);
+        ItemForm controller(*window, locals, *textEditor, *links);
         data.ResponseFromCallee = static_cast<std::uint8_t>(controller.Execute());
+        links.reset();
     }
     cl::RtfControlDestruct(textEditor);
     rt::CloseWindowObject(window);

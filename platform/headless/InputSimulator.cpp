@@ -410,6 +410,17 @@ void InputSimulator::moveMouse(int x, int y)
     waitUntilIdle("moving the mouse to " + std::to_string(x) + "," + std::to_string(y));
 }
 
+void InputSimulator::moveMouseToCell(std::string_view list, int row, int column)
+{
+    const Target target = listShowingRow(list, row);
+    const ListSnapshot& rows = *target.control->list;
+    const Span span = columnSpan(*target.control, rows, column, list);
+    const int y =
+        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    send(*target.window, MouseInput{MouseInput::Kind::Move, 0, span.start + span.length / 2, y});
+    waitUntilIdle("moving the mouse to row " + std::to_string(row) + " of " + std::string(list));
+}
+
 void InputSimulator::focus(std::string_view name)
 {
     Target target = visibleControl(name);

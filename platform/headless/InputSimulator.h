@@ -76,6 +76,8 @@ public:
     void pressHeader(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
     void moveOverHeader(std::string_view list, int column);
     void releaseMouse();
+    // Moves the mouse to the middle of a list cell; a row out of view is scrolled into view first.
+    void moveMouseToCell(std::string_view list, int row, int column);
     // The cells of a list row as shown; a row out of view is scrolled into view first, as a person would.
     std::vector<std::string> readRow(std::string_view list, int row);
 

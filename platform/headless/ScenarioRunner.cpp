@@ -5,8 +5,10 @@
 #include "HeadlessProcess.h"
 #include "ScenarioScript.h"
 #include "SnapshotQueries.h"
+#include "platform/runtime/CommandLine.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/Text.h"
+#include "platform/win32/DesktopShell.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +106,7 @@ private:
     void expectLook(const ScenarioCommand& command);
     void expectRich(const ScenarioCommand& command);
     void expectMessage(const std::string& text);
+    void expectLaunch(const std::string& target, const std::string& program);
 
     HeadlessProcess& m_process;
     InputSimulator& m_simulator;
@@ -112,6 +115,8 @@ private:
     std::size_t m_dialogsReported = 0;
     std::size_t m_helpReported = 0;
     std::size_t m_dialogsChecked = 0;
+    std::size_t m_launchesReported = 0;
+    std::size_t m_launchesChecked = 0;
 };
 
 void Session::reportNews()
@@ -126,6 +131,11 @@ void Session::reportNews()
         m_transcript += "  help " + quoted(help[i].file) + " at " + quoted(help[i].context) + "\n";
     }
     m_helpReported = help.size();
+    const auto launches = win32::Launches();
+    for (std::size_t i = m_launchesReported; i < launches.size(); ++i) {
+        m_transcript += "  launched " + quoted(launches[i].target) + " with " + quoted(launches[i].program) + "\n";
+    }
+    m_launchesReported = launches.size();
 }
 
 void Session::execute(const ScenarioCommand& command)
@@ -164,6 +174,10 @@ void Session::execute(const ScenarioCommand& command)
         } else {
             m_simulator.moveMouse(a[0]);
         }
+    } else if (name == "move-mouse-cell") {
+        m_simulator.moveMouseToCell(a[0], number(a[1]), number(a[2]));
+    } else if (name == "expect-launch") {
+        expectLaunch(a[0], a[1]);
     } else if (name == "resize-window") {
         m_simulator.resizeWindow(a[0], number(a[1]), number(a[2]));
     } else if (name == "move-window") {
@@ -330,6 +344,8 @@ void Session::expectLook(const ScenarioCommand& command)
             shown = colour(control.fontColor, "auto");
         } else if (check.aspect == "background") {
             shown = colour(control.background, "none");
+        } else if (check.aspect == "cursor") {
+            shown = control.cursor.empty() ? "default" : control.cursor;
         }
         if (shown != check.value) {
             throw ScenarioFailure("the control's " + check.aspect + " is " + shown + ", not " + check.value);
@@ -365,6 +381,25 @@ void Session::expectRich(const ScenarioCommand& command)
         throw ScenarioFailure("the selection " + std::to_string(look.start) + ".." + std::to_string(look.end) +
                               " shows " + differences);
     }
+}
+
+// Programs start on their own; a launch is looked for among those since the last expect-launch.
+void Session::expectLaunch(const std::string& target, const std::string& program)
+{
+    const auto launches = win32::Launches();
+    for (std::size_t i = m_launchesChecked; i < launches.size(); ++i) {
+        if (TextContains(launches[i].target, target) && TextContains(launches[i].program, program)) {
+            m_launchesChecked = i + 1;
+            return;
+        }
+    }
+    std::string shown;
+    for (std::size_t i = m_launchesChecked; i < launches.size(); ++i) {
+        shown += " " + quoted(launches[i].target) + " with " + quoted(launches[i].program);
+    }
+    m_launchesChecked = launches.size();
+    throw ScenarioFailure("nothing was opened like it since the last check (opened:" +
+                          (shown.empty() ? std::string(" nothing") : shown) + ")");
 }
 
 void Session::expectMessage(const std::string& text)
@@ -424,15 +459,23 @@ ScenarioResult ScenarioRunner::run(std::string_view script)
         }
     };
 
+    auto commands = parsed.commands;
+    if (!commands.empty() && commands.front().name == "start") {
+        setCommandLine(std::vector<std::string>{commands.front().arguments[0]});
+        result.transcript += "line " + std::to_string(commands.front().line) + ": " + commands.front().source + "\n";
+        commands.erase(commands.begin());
+    }
+    win32::clearLaunches();
+
     // Answers that open the script are queued before the program starts, so that they answer the dialogs
     // it shows as it starts.
     std::size_t leadingAnswers = 0;
-    while (leadingAnswers < parsed.commands.size() && isAnswer(parsed.commands[leadingAnswers].name)) {
+    while (leadingAnswers < commands.size() && isAnswer(commands[leadingAnswers].name)) {
         ++leadingAnswers;
     }
     const auto queueLeadingAnswers = [&](HeadlessBackend& backend) {
         for (std::size_t i = 0; i < leadingAnswers; ++i) {
-            queueAnswer(backend, parsed.commands[i]);
+            queueAnswer(backend, commands[i]);
         }
     };
     std::optional<HeadlessProcess> process;
@@ -444,8 +487,8 @@ ScenarioResult ScenarioRunner::run(std::string_view script)
     if (process) {
         Session session(*process, result.transcript);
         session.reportNews();
-        for (std::size_t i = 0; i < parsed.commands.size(); ++i) {
-            const auto& command = parsed.commands[i];
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const auto& command = commands[i];
             result.transcript += "line " + std::to_string(command.line) + ": " + command.source + "\n";
             if (i < leadingAnswers) {
                 continue;

@@ -100,6 +100,7 @@ constexpr CommandRule rules[] = {
     {"key", "K"},
     {"menu", "T"},
     {"move-mouse", "T"}, // or two numbers, checked below
+    {"move-mouse-cell", "TNN"},
     {"resize-window", "TNN"},
     {"move-window", "TNN"},
     {"close-window", "T"},
@@ -123,7 +124,9 @@ constexpr CommandRule rules[] = {
     {"expect-message", "T"},
     {"select", "TNN"},
     {"choose", "TT"},
-    {"expect-rich", "T"}, // and its checks, read by ParseRichExpectations
+    {"expect-rich", "T"},    // and its checks, read by ParseRichExpectations
+    {"start", "T"},          // the program's command line; only as the first command
+    {"expect-launch", "TT"}, // what was opened, with which program
     {"show", ""},
     {"wait", "N"},
 };
@@ -327,7 +330,7 @@ std::vector<RichExpectation> ParseLookExpectations(const std::vector<std::string
 {
     constexpr const char* looks =
         "bold, not-bold, italic, not-italic, underline, not-underline, marked, not-marked, color \"#RRGGBB\" or "
-        "auto, background \"#RRGGBB\" or none";
+        "auto, background \"#RRGGBB\" or none, cursor \"name\" or default";
     error.clear();
     std::vector<RichExpectation> checks;
     const auto isColour = [](const std::string& word) {
@@ -357,6 +360,14 @@ std::vector<RichExpectation> ParseLookExpectations(const std::vector<std::string
             std::transform(value.begin(), value.end(), value.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
             checks.push_back({word, value == "AUTO" || value == "NONE" ? std::string(none) : value});
+            continue;
+        }
+        if (word == "cursor") {
+            if (i + 1 >= words.size()) {
+                error = "cursor needs a cursor name, such as \"~hand2.cur\", or default";
+                return {};
+            }
+            checks.push_back({word, words[++i]});
             continue;
         }
         error = "there is no look \"" + word + "\" (" + looks + ")";
@@ -515,6 +526,8 @@ ParsedScenario ParseScenario(std::string_view script)
             if (ordinal.empty() || ordinal[0] == '-' || ordinal.find_first_not_of('0') == std::string::npos) {
                 return fail("windows of one caption are counted from 1");
             }
+        } else if (command.name == "start" && !parsed.commands.empty()) {
+            return fail("start must be the first command: it starts the program");
         } else if (command.name == "expect-rich") {
             std::vector<std::string> words;
             for (std::size_t i = 1; i < tokens->size(); ++i) {

@@ -1,5 +1,6 @@
 // The plain-text picture of a window that scenario transcripts print: what a person sees of it.
 #include "SnapshotQueries.h"
+#include "platform/runtime/Properties.h"
 #include "platform/runtime/Snapshot.h"
 #include "platform/runtime/Text.h"
 
@@ -76,6 +77,16 @@ std::string states(const WindowSnapshot& window, const ControlSnapshot& control)
     }
     if (control.focused) {
         words.emplace_back("focused");
+    }
+    // The look that links give a control.
+    if (!control.cursor.empty()) {
+        words.push_back("cursor " + control.cursor);
+    }
+    if (control.fontColor != -1) {
+        words.push_back("color " + std::to_string(control.fontColor));
+    }
+    if ((control.fontStyle & FONT::Underline) != 0) {
+        words.emplace_back("underline");
     }
     std::string text;
     for (const auto& word : words) {
