@@ -33,6 +33,9 @@ fi
 if ! scripts/desktop-resize-check.sh build/test/app/varida build/test/desktop-resize; then
     failed=1
 fi
+if ! scripts/desktop-check-links.sh build/test/app/varida build/test; then
+    failed=1
+fi
 
 echo "== Checking the formatting"
 if ! scripts/check-format.sh; then
