@@ -297,6 +297,19 @@ TEST_F(ZephlinkTest, noMailProgram_mailAddressesAreNotLinks)
     EXPECT_EQ(link.HYPEREMAIL, "");
 }
 
+TEST_F(ZephlinkTest, mailCommandTooLongToRead_meansNoMailProgram)
+{
+    // The query fails as the command does not fit its buffer; what it leaves behind must not count.
+    desktop.lengthenCommand("varida-mail.desktop", 250);
+    start();
+    const auto found = run([&] {
+        link.Setup();
+        return link.FindProgram("jo@example.org");
+    });
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(link.HYPEREMAIL, "");
+}
+
 TEST_F(ZephlinkTest, debugSwitches_writeTheirLinesToStandardError)
 {
     start();

@@ -69,6 +69,19 @@ public:
         std::ofstream(list) << kept;
     }
 
+    // Makes a program's command longer than `length` characters; only before the first look-up.
+    void lengthenCommand(const std::string& desktopFile, std::size_t length)
+    {
+        const std::filesystem::path entry = m_root / "data/applications" / desktopFile;
+        std::ifstream in(entry);
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            text += line + (line.starts_with("Exec=") ? " " + std::string(length, 'x') : "") + "\n";
+        }
+        in.close();
+        std::ofstream(entry) << text;
+    }
+
     // The lines the programs recorded so far ("<program> <arguments>").
     std::vector<std::string> launches() const
     {
