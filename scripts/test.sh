@@ -33,7 +33,7 @@ fi
 if ! scripts/desktop-resize-check.sh build/test/app/varida build/test/desktop-resize; then
     failed=1
 fi
-if ! scripts/desktop-check-links.sh build/test/app/varida build/test; then
+if ! scripts/desktop-check-links.sh build/test/app/varida build/test/desktop-check-links; then
     failed=1
 fi
 
