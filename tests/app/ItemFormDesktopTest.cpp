@@ -271,4 +271,48 @@ TEST_F(ItemFormDesktopTest, printFromTheBrowse_showsThePreviewWithItsPages_andPr
     }
 }
 
+// Two browses: a form opened from the second one and cancelled gives the keyboard back to the second
+// browse, on the control that had it, whatever sub-window the desktop would activate next.
+TEST_F(ItemFormDesktopTest, formClosing_givesTheKeyboardBackToTheBrowseThatOpenedIt)
+{
+    testing_support::Watchdog watchdog("the focus after a form on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* first = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(first, nullptr);
+        QMdiArea* area = first->mdiArea();
+        ASSERT_NE(area, nullptr);
+        QAction* browseItem = nullptr;
+        for (QAction* action : area->window()->findChildren<QAction*>()) {
+            if (action->text() == "Browse Knowledge Base") {
+                browseItem = action;
+            }
+        }
+        ASSERT_NE(browseItem, nullptr);
+        browseItem->trigger();
+        QMdiSubWindow* second = waitFor<QMdiSubWindow>([&]() -> QMdiSubWindow* {
+            QMdiSubWindow* active = area->activeSubWindow();
+            return active != nullptr && active != first && active->windowTitle() == "Browse KnowledgeBase Items"
+                       ? active
+                       : nullptr;
+        });
+        ASSERT_NE(second, nullptr);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(second->isAncestorOf(focused));
+        click(button(second, "&Insert"));
+        QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
+        ASSERT_NE(form, nullptr);
+        click(button(form, "&Cancel"));
+        ASSERT_TRUE(waitUntilClosed("Record Will Be Added"));
+        for (int tries = 0; tries < 200 && QApplication::focusWidget() != focused; ++tries) {
+            pump();
+        }
+        EXPECT_EQ(area->activeSubWindow(), second);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+}
+
 } // namespace
