@@ -179,27 +179,24 @@ std::vector<std::string> schemaStatements(const FileDeclaration& declaration)
 
 namespace {
 
-// Every column of a pragma row as text, joined, so that two rows compare as one string.
-std::string rowText(SqlStatement& statement, int columns)
+// A column as its table declares it, in the words of a CREATE TABLE statement.
+std::string columnText(const SqlStatement& statement)
 {
-    std::string text;
-    for (int column = 0; column < columns; ++column) {
-        text += (column == 0 ? "" : "|") + std::string(statement.textAt(column));
+    // name, type, not null, default, primary key position, hidden
+    std::string text = std::string(statement.textAt(1));
+    if (statement.integerAt(2) != 0) {
+        text += " NOT NULL";
     }
-    return text;
-}
-
-bool describeRows(const SqlConnection& connection, const std::string& sql, const std::string& argument, int columns,
-                  std::string& description, int& resultCode)
-{
-    SqlStatement statement(connection, sql);
-    statement.bindText(1, argument);
-    SqlStatement::Step step;
-    while ((step = statement.step()) == SqlStatement::Step::HasRow) {
-        description += rowText(statement, columns) + ";";
+    if (!statement.textAt(3).empty()) {
+        text += " DEFAULT " + std::string(statement.textAt(3));
     }
-    resultCode = statement.resultCode();
-    return step == SqlStatement::Step::Done;
+    if (statement.integerAt(4) != 0) {
+        text += " PRIMARY KEY " + std::to_string(statement.integerAt(4));
+    }
+    if (statement.integerAt(5) != 0) {
+        text += " HIDDEN " + std::to_string(statement.integerAt(5));
+    }
+    return text.empty() ? std::string("(no type)") : text;
 }
 
 } // namespace
@@ -225,31 +222,40 @@ bool describeSchema(const SqlConnection& connection, SchemaDescription& descript
         }
     }
     for (const Object& object : objects) {
-        std::string text;
+        SchemaParts& parts = description[object.type + " " + object.name];
+        SqlStatement::Step step = SqlStatement::Step::Done;
         if (object.type == "table") {
             // Columns are named in every statement, so their order does not count: an update adds its columns
             // at the end, a new file has them in the declaration's order.
-            if (!describeRows(connection,
-                              "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1) "
-                              "ORDER BY name",
-                              object.name, 6, text, resultCode)) {
-                return false;
+            SqlStatement columns(connection, "SELECT name, type, \"notnull\", coalesce(dflt_value, ''), pk, hidden "
+                                             "FROM pragma_table_xinfo(?1)");
+            columns.bindText(1, object.name);
+            while ((step = columns.step()) == SqlStatement::Step::HasRow) {
+                parts["column " + std::string(columns.textAt(0))] = columnText(columns);
             }
+            resultCode = columns.resultCode();
         } else if (object.type == "index") {
-            text = "on " + object.table + ";";
+            parts["table"] = object.table;
             SqlStatement flags(connection, "SELECT \"unique\", partial FROM pragma_index_list(?1) WHERE name = ?2");
             flags.bindText(1, object.table);
             flags.bindText(2, object.name);
             if (flags.step() == SqlStatement::Step::HasRow) {
-                text += rowText(flags, 2) + ";";
+                parts["kind"] = std::string(flags.integerAt(0) != 0 ? "unique" : "not unique") +
+                                (flags.integerAt(1) != 0 ? ", partial" : "");
             }
-            if (!describeRows(connection,
-                              "SELECT seqno, cid, name, \"desc\", coll, \"key\" FROM pragma_index_xinfo(?1)",
-                              object.name, 6, text, resultCode)) {
-                return false;
+            SqlStatement keys(connection, "SELECT seqno, coalesce(name, '(expression)'), \"desc\", coll, \"key\" "
+                                          "FROM pragma_index_xinfo(?1)");
+            keys.bindText(1, object.name);
+            while ((step = keys.step()) == SqlStatement::Step::HasRow) {
+                parts["part " + std::string(keys.textAt(0))] =
+                    std::string(keys.textAt(1)) + (keys.integerAt(2) != 0 ? " DESC" : "") + " COLLATE " +
+                    std::string(keys.textAt(3)) + (keys.integerAt(4) != 0 ? "" : " (stored)");
             }
+            resultCode = keys.resultCode();
         }
-        description[object.type + " " + object.name] = text;
+        if (step != SqlStatement::Step::Done) {
+            return false;
+        }
     }
     resultCode = 0;
     return true;
@@ -270,21 +276,32 @@ SchemaDescription expectedSchema(const FileDeclaration& declaration)
     }
     if (!made || !describeSchema(reference, description, resultCode)) {
         // Without the reference no file can be shown to be this program's.
-        description = {{"layout of this program", "(could not be made: " + reference.errorMessage() + ")"}};
+        description = {{"layout of this program", {{"reference", "could not be made: " + reference.errorMessage()}}}};
     }
     return description;
 }
 
 std::string schemaDifference(const SchemaDescription& expected, const SchemaDescription& actual)
 {
-    for (const auto& [object, layout] : expected) {
+    for (const auto& [object, parts] : expected) {
         const auto found = actual.find(object);
         if (found == actual.end()) {
             return "it has no " + object;
         }
-        if (found->second != layout) {
-            return "its " + object + " is laid out differently (" + found->second.substr(0, 200) +
-                   " where this program keeps " + layout.substr(0, 200) + ")";
+        for (const auto& [part, text] : parts) {
+            const auto same = found->second.find(part);
+            if (same == found->second.end()) {
+                return "its " + object + " has no " + part;
+            }
+            if (same->second != text) {
+                return "the " + part + " of its " + object + " is " + same->second + " where this program keeps " +
+                       text;
+            }
+        }
+        for (const auto& [part, text] : found->second) {
+            if (parts.find(part) == parts.end()) {
+                return "its " + object + " has a " + part + " that this program does not keep";
+            }
         }
     }
     return {};

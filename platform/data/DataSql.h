@@ -38,7 +38,8 @@ std::vector<std::string> schemaStatements(const FileDeclaration& declaration);
 // The tables, indexes, views and triggers of a database as SQLite itself describes them (each table's
 // columns with their types, defaults and key positions; each index's table, columns and uniqueness), keyed
 // by kind and name. SQLite's own objects are left out.
-using SchemaDescription = std::map<std::string, std::string>;
+using SchemaParts = std::map<std::string, std::string>; // "column ID" -> "INTEGER NOT NULL PRIMARY KEY 1"
+using SchemaDescription = std::map<std::string, SchemaParts>;
 // False when the database could not be read; `resultCode` then says why.
 bool describeSchema(const SqlConnection& connection, SchemaDescription& description, int& resultCode);
 
@@ -47,7 +48,8 @@ bool describeSchema(const SqlConnection& connection, SchemaDescription& descript
 SchemaDescription expectedSchema(const FileDeclaration& declaration);
 
 // Empty when `actual` holds every object of `expected`, each exactly alike; otherwise the first difference
-// in words. Objects that only `actual` holds (a foreign tool's index) do not count.
+// in words. Objects that only `actual` holds (a foreign tool's index) do not count; a column that only
+// `actual`'s table has does.
 std::string schemaDifference(const SchemaDescription& expected, const SchemaDescription& actual);
 
 } // namespace datasql

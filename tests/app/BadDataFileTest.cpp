@@ -173,7 +173,7 @@ TEST_F(BadDataFileTest, filesThatAreNotTheProgramsAreRefusedWithAMessageAndKeepE
              runSql(path, {"CREATE TABLE Varida (name TEXT, value TEXT)", "INSERT INTO Varida VALUES ('a', 'b')",
                            "PRAGMA user_version = 2"});
          },
-         {"was made by another program: its table Varida is laid out differently"}},
+         {"was made by another program: its table Varida has no column ID"}},
         {"a future version with a rollback journal",
          [](const fs::path& path) {
              runSql(path, {itemTable, "PRAGMA user_version = 9"});

@@ -210,6 +210,12 @@ TEST_F(DataFileTest, foreignFiles_areRefusedAndLeftByteForByte)
         ASSERT_FALSE(before.empty());
         EXPECT_FALSE(file.open());
         EXPECT_EQ(LastErrorCode(), c.code) << rt::PushErrorText();
+        if (std::string(c.name) == "our columns but one of another type") {
+            EXPECT_NE(rt::PushErrorText().find("the column SUBJECT of its table Varida is INTEGER NOT NULL DEFAULT 0 "
+                                               "where this program keeps TEXT NOT NULL DEFAULT ''"),
+                      std::string::npos)
+                << rt::PushErrorText();
+        }
         EXPECT_FALSE(file.isOpen());
         EXPECT_FALSE(file.create());
         EXPECT_EQ(LastErrorCode(), c.code) << rt::PushErrorText();
