@@ -6,7 +6,6 @@
 
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,19 +136,25 @@ struct ShownRows {
 ShownRows lastShownRows(const std::string& transcript)
 {
     ShownRows shown;
-    const std::regex rowLine(R"(^  ([* ]) (\d+): (.*)$)");
     std::istringstream lines(transcript);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("header: ") != std::string::npos) {
             shown = {};
         }
-        std::smatch match;
-        if (std::regex_match(line, match, rowLine)) {
-            const int row = std::stoi(match[2]);
-            shown.cells[row] = match[3];
-            if (match[1] == "*") {
-                shown.selected = row;
-            }
+        // "  * 3: cells" for the selected row, "    3: cells" for the others.
+        const bool selected = line.starts_with("  * ");
+        if (!selected && !line.starts_with("    ")) {
+            continue;
+        }
+        const std::size_t colon = line.find(": ", 4);
+        const std::string number = colon == std::string::npos ? std::string() : line.substr(4, colon - 4);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const int row = std::stoi(number);
+        shown.cells[row] = line.substr(colon + 2);
+        if (selected) {
+            shown.selected = row;
         }
     }
     return shown;
