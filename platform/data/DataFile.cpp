@@ -785,6 +785,15 @@ DataFile::Saved DataFile::save() const
     return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, memoText_, current_, read_};
 }
 
+void DataFile::saveInto(Saved& saved) const
+{
+    const auto buffer = record();
+    saved.record.assign(buffer.begin(), buffer.end());
+    saved.memo.assign(memo_.begin(), memo_.end());
+    saved.memoText.assign(memoText_.begin(), memoText_.end());
+    saved.current = current_;
+}
+
 void DataFile::restore(const Saved& saved)
 {
     std::copy(saved.record.begin(), saved.record.end(), record().begin());

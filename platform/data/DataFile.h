@@ -170,6 +170,8 @@ private:
     // program left alone back as they were read.
     void loadRow(const Row& row, bool keep = false);
     Saved save() const;
+    // The same into `saved`, reusing its storage.
+    void saveInto(Saved& saved) const;
     void restore(const Saved& saved);
     std::string describe() const;
 

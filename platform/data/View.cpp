@@ -524,7 +524,7 @@ bool View::read(bool forward)
     if (batchForward_ != forward || batchChanges_ != file_.changes_ || rowTestChanged()) {
         dropBatch();
     }
-    std::optional<DataFile::Saved> saved;
+    bool saved = false;
     for (;;) {
         if (!batch_.empty() && batchChanges_ != file_.changes_) {
             // The filter wrote through the file: read on from the database, not from the old batch.
@@ -539,7 +539,7 @@ bool View::read(bool forward)
             }
             if (!fetch(forward)) {
                 if (saved) {
-                    file_.restore(*saved);
+                    file_.restore(saved_);
                 }
                 return false;
             }
@@ -552,7 +552,7 @@ bool View::read(bool forward)
             (forward ? cursor_.includeBackward : cursor_.includeForward) = true;
             (forward ? cursor_.includeForward : cursor_.includeBackward) = false;
             if (saved) {
-                file_.restore(*saved);
+                file_.restore(saved_);
             }
             reachedEnd_ = true;
             setLastError(EntryNotFoundError, std::string("the view of ") + file_.declaration().label() +
@@ -560,7 +560,8 @@ bool View::read(bool forward)
             return false;
         }
         if (!saved) {
-            saved = file_.save();
+            file_.saveInto(saved_);
+            saved = true;
         }
         Row row = std::move(batch_.front());
         batch_.pop_front();
@@ -573,7 +574,7 @@ bool View::read(bool forward)
             return true;
         }
         if (answer == RecordOutOfRange) {
-            file_.restore(*saved);
+            file_.restore(saved_);
             setLastError(EntryNotFoundError,
                          "the record filter of the view of " + file_.declaration().label() + " ended the read");
             return false;

@@ -147,6 +147,9 @@ private:
     std::optional<std::vector<FieldValue>> batchTail_;
     bool batchExhausted_ = false; // the last fetch reached the end of the records
     bool reachedEnd_ = false;
+    // The file's buffers as a read found them, to put back when it returns no record; kept between reads so
+    // that saving them allocates nothing.
+    DataFile::Saved saved_;
     Cursor cursor_;
     std::vector<FieldValue> lastRead_; // term values of the record last read; empty when none
     std::deque<Row> batch_;
