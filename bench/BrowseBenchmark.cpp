@@ -496,6 +496,8 @@ int main(int argc, char** argv)
         filler.join();
         return status;
     }
+    // The benchmark fills each knowledge base by running itself; the working folder changes on the way.
+    const std::string self = std::filesystem::absolute(argv[0]).string();
     std::vector<int> sizes;
     int repeat = 3;
     for (int i = 1; i < argc; ++i) {
@@ -512,7 +514,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::system("cut -d' ' -f1-3 /proc/loadavg");
     for (const int items : sizes) {
-        runSize(std::filesystem::absolute(argv[0]).c_str(), items, repeat);
+        runSize(self.c_str(), items, repeat);
     }
     std::printf("load average at end: ");
     std::fflush(stdout);
