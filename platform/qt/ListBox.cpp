@@ -100,8 +100,9 @@ const ListStyleSnapshot* ListBox::columnStyle(const ListColumnSnapshot& column) 
 
 void ListBox::placeScrollBar()
 {
+    // Inside the list's one-pixel border, as part of the list.
     const int width = m_scrollBar->sizeHint().width();
-    m_scrollBar->setGeometry(this->width() - width, 0, width, height());
+    m_scrollBar->setGeometry(this->width() - 1 - width, 1, width, std::max(0, height() - 2));
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

@@ -786,6 +786,7 @@ TEST_F(QtBackendTest, listScrolling_byWheelAndScrollBar_reachesTheModel)
         auto* bar = list->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(list->rect().adjusted(1, 1, -1, -1).contains(bar->geometry())) << "inside the list's border";
         bar->setValue(10);
         run.settle();
         EXPECT_EQ(list->list().firstRow, 10);
