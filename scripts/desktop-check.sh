@@ -244,7 +244,7 @@ for run in 1 2 3 4 5; do
     exit_program
     [[ "$(saved_place)" == "$first_saved" ]] || fail "restart $run saved the frame at $(saved_place); first $first_saved"
 done
-shot 08-desktop-after-restarts
+shot 11-desktop-after-restarts
 
 # ---- One rich body in the editor and in the print preview ---------------------------------------------------
 # A word processor's document pasted from the clipboard (lists, spacing, faces, colours, scripts), then the
