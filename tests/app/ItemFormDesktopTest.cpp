@@ -175,7 +175,9 @@ TEST_F(ItemFormDesktopTest, boldToolChangesTheSelectedWords_andTheBodyKeepsItsLo
         click(bold);
         EXPECT_TRUE(boldAt(*box, 8));
         EXPECT_FALSE(boldAt(*box, 3));
-        EXPECT_TRUE(bold->isChecked());
+        // The tool follows the look the box reports after the change, which can come a turn of the loop later.
+        EXPECT_NE(waitFor<QAbstractButton>([&]() -> QAbstractButton* { return bold->isChecked() ? bold : nullptr; }),
+                  nullptr);
 
         click(button(form, "&OK"));
         ASSERT_TRUE(waitUntilClosed("Record Will Be Added"));
