@@ -11,6 +11,7 @@
 #include "platform/runtime/Process.h"
 #include "tests/platform/qt/QtProgram.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RtfSamples.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,15 +35,6 @@
 #include <string>
 
 namespace {
-
-std::string rtfSample(const std::string& name)
-{
-    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ItemFormDesktopTest : public app_testing::ProgramTest {
 protected:
@@ -210,7 +202,7 @@ TEST_F(ItemFormDesktopTest, printFromTheBrowse_showsThePreviewWithItsPages_andPr
     if (!testing_support::havePdfToText()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
-    std::string body = rtfSample("listtable.rtf");
+    std::string body = testing_support::rtfSample("listtable.rtf");
     body.erase(body.find_last_of('}'));
     for (int line = 1; line <= 70; ++line) {
         body += "\\pard\\plain\\f0\\fs24 Line " + std::to_string(line) + " of the long body\\par\n";

@@ -10,6 +10,7 @@
 #include "platform/runtime/Process.h"
 #include "platform/settings/ProfileValues.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RtfSamples.h"
 #include "tests/support/Watchdog.h"
 
 #include <QByteArray>
@@ -125,19 +126,10 @@ expect-no-window "Report Varida"
 
 namespace {
 
-std::string rtfSample(const std::string& name)
-{
-    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The list sample followed by enough plain lines to fill more than a page.
 std::string longListBody()
 {
-    std::string body = rtfSample("listtable.rtf");
+    std::string body = testing_support::rtfSample("listtable.rtf");
     body.erase(body.find_last_of('}'));
     for (int line = 1; line <= 70; ++line) {
         body += "\\pard\\plain\\f0\\fs24 Line " + std::to_string(line) + " of the long body\\par\n";

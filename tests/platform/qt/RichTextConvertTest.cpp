@@ -4,6 +4,7 @@
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "tests/support/RtfSamples.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -251,24 +252,11 @@ TEST(RichTextConvertTest, positions_countCodePoints)
 
 } // namespace
 
-namespace {
-
-std::string rtfSample(const std::string& name)
-{
-    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
 TEST(RichTextConvertTest, wordProcessorLists_showAndStoreAsRead)
 {
     for (const char* file : {"listtable.rtf", "pngroups.rtf"}) {
         SCOPED_TRACE(file);
-        const rt::RichDocument read = rt::ReadRtf(rtfSample(file));
+        const rt::RichDocument read = rt::ReadRtf(testing_support::rtfSample(file));
         QTextDocument shown;
         rt::qt::ToTextDocument(read, shown);
         // What the editor shows: the numbered paragraphs are numbered lists, the spacing is the blocks' margins.

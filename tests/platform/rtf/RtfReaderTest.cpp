@@ -2,6 +2,7 @@
 #include "platform/rtf/RtfReader.h"
 
 #include "platform/rtf/RtfWriter.h"
+#include "tests/support/RtfSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,9 @@ using rt::ReadableText;
 using rt::ReadRtf;
 using rt::RichColor;
 
-std::string dataFile(const std::string& name)
-{
-    std::ifstream in(std::string(VARIDA_RTF_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(RtfReader, wordPadDocument_keepsTextFontsColoursAndParagraphs)
 {
-    const rt::RichDocument document = ReadRtf(dataFile("wordpad.rtf"));
+    const rt::RichDocument document = ReadRtf(testing_support::rtfSample("wordpad.rtf"));
 
     EXPECT_EQ(ReadableText(document), "Title\n"
                                       "Plain italic and underlined, red and marked.\n"
@@ -74,7 +66,7 @@ TEST(RtfReader, wordPadDocument_keepsTextFontsColoursAndParagraphs)
 
 TEST(RtfReader, wordProcessorDocument_skipsDestinationsAndReadsBulletsAndUnicode)
 {
-    const rt::RichDocument document = ReadRtf(dataFile("wordprocessor.rtf"));
+    const rt::RichDocument document = ReadRtf(testing_support::rtfSample("wordprocessor.rtf"));
 
     EXPECT_EQ(ReadableText(document), "Justified text with a link.\n"
                                       "First bullet\n"
@@ -294,7 +286,7 @@ TEST(RtfReader, listsAndParagraphNumbering_keepTheirStyle_spacingAndLook_through
 {
     for (const ListDocumentRow& row : kListDocuments) {
         SCOPED_TRACE(row.file);
-        const rt::RichDocument read = ReadRtf(dataFile(row.file));
+        const rt::RichDocument read = ReadRtf(testing_support::rtfSample(row.file));
         ASSERT_EQ(read.paragraphs.size(), row.paragraphs.size());
         for (std::size_t i = 0; i < row.paragraphs.size(); ++i) {
             SCOPED_TRACE(i);
@@ -315,7 +307,7 @@ TEST(RtfReader, listsAndParagraphNumbering_keepTheirStyle_spacingAndLook_through
 
 TEST(RtfReader, listDocuments_keepFontsAliasesColoursAndHighlights)
 {
-    const rt::RichDocument lists = ReadRtf(dataFile("listtable.rtf"));
+    const rt::RichDocument lists = ReadRtf(testing_support::rtfSample("listtable.rtf"));
     const rt::RichParagraph& heading = lists.paragraphs[0];
     ASSERT_EQ(heading.runs.size(), 1U);
     EXPECT_EQ(heading.runs[0].format.fontName, "Arial"); // the alias is no part of the name
@@ -338,7 +330,7 @@ TEST(RtfReader, listDocuments_keepFontsAliasesColoursAndHighlights)
     EXPECT_EQ(lists.paragraphs[6].rightIndent, 720);
     EXPECT_EQ(lists.paragraphs[6].tabStops, std::vector<int>{1440});
 
-    const rt::RichDocument groups = ReadRtf(dataFile("pngroups.rtf"));
+    const rt::RichDocument groups = ReadRtf(testing_support::rtfSample("pngroups.rtf"));
     const rt::RichParagraph& coloured = groups.paragraphs.back();
     ASSERT_GE(coloured.runs.size(), 3U);
     EXPECT_EQ(coloured.runs[0].format.color, (RichColor{0, 0, 255}));
