@@ -3,36 +3,16 @@
 # item whose file name is a text file, and checks as a user would that the pointer turns into a hand over
 # the browse's Item File Name cell (and not over the Subject cell), and that a click on the cell opens the
 # file with the desktop's program for it. Screenshots, with the pointer drawn in, go to OUTDIR.
-# Usage: scripts/desktop-check-links.sh PROGRAM [OUTDIR] (VARIDA_CHECK_DISPLAY=N picks the display).
+# Usage: scripts/desktop-check-links.sh PROGRAM [OUTDIR]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=$(realpath "$1")
 out=$(realpath -m "${2:-.}")
-for tool in Xvfb openbox xdotool import convert cc; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "link desktop check failed: $tool is not installed (scripts/packages.txt lists it)" >&2
-        exit 1
-    fi
-done
+source "$root/scripts/desktop-session.sh"
+require_tools "link desktop check" Xvfb openbox xdotool import convert cc
 mkdir -p "$out"
-
-work=$(mktemp -d)
-display=":${VARIDA_CHECK_DISPLAY:-$((200 + RANDOM % 100))}"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-manager=
-cleanup() {
-    [[ -n "$manager" ]] && kill "$manager" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-sleep 1
-openbox >/dev/null 2>&1 &
-manager=$!
-sleep 1
+start_desktop
 
 # The pointer is not part of a screenshot: this tool reads its image so it can be compared and drawn in.
 cc "$root/scripts/cursor-image.c" -o "$work/cursor-image" -lX11 -lXfixes

@@ -15,39 +15,12 @@ mkdir -p "$shots"
 rm -f "$shots"/*.png
 screenshot=$shots/desktop-check.png
 samples=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/platform/rtf/data
-for tool in Xvfb openbox xdotool import convert xclip; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "desktop check failed: $tool is not installed; scripts/setup.sh installs what scripts/packages.txt lists" >&2
-        exit 1
-    fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-session.sh"
+require_tools "desktop check" Xvfb openbox xdotool import convert xclip
 
-work=$(mktemp -d)
-display_number=$((90 + RANDOM % 100))
-while [[ -e /tmp/.X11-unix/X$display_number || -e /tmp/.X$display_number-lock ]]; do
-    display_number=$((90 + RANDOM % 100))
-done
-display=":$display_number"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
+start_desktop
 export XDG_CONFIG_HOME=$work/config
 export VARIDA_DESKTOP_STATE=$work/state.txt
-for _ in $(seq 1 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 1
 
 fail() {
     echo "desktop check failed: $*" >&2

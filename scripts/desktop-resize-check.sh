@@ -8,31 +8,10 @@ set -euo pipefail
 
 program=$(realpath "$1")
 prefix=$(realpath -m "${2:-desktop-resize}")
-for tool in Xvfb xdotool xwininfo openbox import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "desktop resize check failed: $tool is not installed" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-display=${VARIDA_DISPLAY:-":$((200 + RANDOM % 100))"}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pid=
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-    [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-session.sh"
+require_tools "desktop resize check" Xvfb xdotool xwininfo openbox import convert compare
+start_desktop
 export XDG_CONFIG_HOME=$work/config
-sleep 1
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
 
 fail() {
     echo "desktop resize check failed: $*" >&2

@@ -1,0 +1,45 @@
+# A virtual desktop for the desktop checks, sourced by them: a free X display with a window manager, a
+# temporary folder, and everything ended when the check exits.
+
+# require_tools CHECK TOOL...: fails the check, naming the tool, when one is missing.
+require_tools() {
+    local check=$1 tool
+    shift
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$check failed: $tool is not installed; scripts/setup.sh installs what scripts/packages.txt lists" >&2
+            exit 1
+        fi
+    done
+}
+
+# start_desktop: starts Xvfb on a display no other check uses and openbox on it; sets DISPLAY and `work`
+# (a temporary folder). At exit it ends the program whose process id is in `pid`, the window manager and
+# the display, and removes the folder.
+start_desktop() {
+    work=$(mktemp -d)
+    local number=$((90 + RANDOM % 200))
+    while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
+        number=$((90 + RANDOM % 200))
+    done
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    desktop_xvfb=$!
+    pid=
+    desktop_wm=
+    trap stop_desktop EXIT
+    export DISPLAY=":$number"
+    for _ in $(seq 1 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    openbox >"$work/openbox.log" 2>&1 &
+    desktop_wm=$!
+    sleep 1
+}
+
+stop_desktop() {
+    [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true
+    [[ -n "${desktop_wm:-}" ]] && kill "$desktop_wm" 2>/dev/null || true
+    kill "$desktop_xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
