@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace rt {
@@ -228,23 +229,23 @@ void InputSimulator::doubleClick(std::string_view control, int mouseKey)
     clickControl(control, mouseKey, true);
 }
 
-// A person scrolls a row into view before clicking it.
-InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row)
+void InputSimulator::scrollList(Target& target, std::string_view name, int firstRow)
+{
+    send(*target.window, ScrollInput{target.control->number, firstRow});
+    waitUntilIdle("scrolling " + std::string(name));
+    target = visibleControl(name);
+}
+
+InputSimulator::Target InputSimulator::listReadTo(std::string_view name, int& row)
 {
     Target target = visibleControl(name);
     const ListSnapshot* list = &listOf(target, name);
-    const auto reread = [&] {
-        target = visibleControl(name);
-        list = &listOf(target, name);
-    };
     const auto scrollTo = [&](int firstRow) {
-        send(*target.window, ScrollInput{target.control->number, firstRow});
-        waitUntilIdle("scrolling " + std::string(name));
-        reread();
+        scrollList(target, name, firstRow);
+        list = &listOf(target, name);
     };
     // A list that holds a page of a longer file reads on when scrolled past its last row, as a person
     // scrolls down, and may let rows go at its top; the row keeps its count from the top as it was.
-    const int asked = row;
     while (row > list->rowCount && list->rowCount > 0) {
         // The last row held comes into view without asking for more.
         scrollTo(std::max(1, list->rowCount - visibleRows(*target.control, *list) + 1));
@@ -268,6 +269,19 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
         }
         row -= lastRow - movedTo;
     }
+    return target;
+}
+
+// A person scrolls a row into view before clicking it.
+InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row)
+{
+    const int asked = row;
+    Target target = listReadTo(name, row);
+    const ListSnapshot* list = &listOf(target, name);
+    const auto scrollTo = [&](int firstRow) {
+        scrollList(target, name, firstRow);
+        list = &listOf(target, name);
+    };
     if (row < 1 || row > list->rowCount) {
         throw ScenarioFailure("the list " + std::string(name) + " has no row " + std::to_string(asked) + " (it has " +
                               std::to_string(list->rowCount + (asked - row)) + ")");
@@ -283,6 +297,14 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
         }
     }
     return target;
+}
+
+int InputSimulator::countAllRows(std::string_view list)
+{
+    const int past = std::numeric_limits<int>::max();
+    int row = past;
+    const Target target = listReadTo(list, row);
+    return listOf(target, list).rowCount + (past - row);
 }
 
 std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)

@@ -80,6 +80,8 @@ public:
     void moveMouseToCell(std::string_view list, int row, int column);
     // The cells of a list row as shown; a row out of view is scrolled into view first, as a person would.
     std::vector<std::string> readRow(std::string_view list, int row);
+    // Every row of a list, counted as a person scrolls down to its last row (the list stays there).
+    int countAllRows(std::string_view list);
 
     // Puts the focus in the control and types: the text is added to what the control shows, or replaces
     // it. No key is pressed: Tab or Enter afterwards accept it as they would for a person. In a rich-text
@@ -127,6 +129,10 @@ private:
     Target richBox(std::string_view name) const;
     void focus(std::string_view name);
     const ListSnapshot& listOf(const Target& target, std::string_view name) const;
+    void scrollList(Target& target, std::string_view list, int firstRow);
+    // Scrolls down until the list holds the row or its last row; `row` becomes the row's number in what
+    // the list holds then.
+    Target listReadTo(std::string_view list, int& row);
     // Scrolls the row into view; `row` becomes its number in what the list holds then.
     Target listShowingRow(std::string_view list, int& row);
     void send(const WindowSnapshot& window, InputMessage input);

@@ -258,6 +258,11 @@ void Session::execute(const ScenarioCommand& command)
         if (control.list->rowCount != number(a[1])) {
             throw ScenarioFailure("the list has " + std::to_string(control.list->rowCount) + " rows");
         }
+    } else if (name == "expect-all-rows") {
+        const int rows = m_simulator.countAllRows(a[0]);
+        if (rows != number(a[1])) {
+            throw ScenarioFailure("the list has " + std::to_string(rows) + " rows in all");
+        }
     } else if (name == "expect-place") {
         expectPlace(command);
     } else if (name == "expect-window-place") {

@@ -117,6 +117,7 @@ constexpr CommandRule rules[] = {
     {"expect-header", "TT"},
     {"expect-selected", "TN"},
     {"expect-rows", "TN"},
+    {"expect-all-rows", "TN"},
     {"expect-state", "TS"},
     {"expect-place", "TNNNN"},
     {"expect-window-place", "NNNN"},

@@ -32,4 +32,38 @@ expect-row ?BROWSE:1 61 "61"
     EXPECT_NE(result.failure.find("has no row 61 (it has 60)"), std::string::npos) << result.failure;
 }
 
+TEST_F(BrowseRowsScenarioTest, allRows_areCountedToTheEndOfTheFileNotOnlyThePageRead)
+{
+    std::vector<app_testing::Seed> items;
+    for (int i = 1; i <= 60; ++i) {
+        items.push_back({"key " + std::to_string(i), "Subject " + std::to_string(i), "", ""});
+    }
+    seed(items);
+    testing_support::Watchdog watchdog("counting every row", std::chrono::seconds(60));
+    const auto held = rt::ScenarioRunner(app::ProgramMain).run(R"(
+window "Browse KnowledgeBase Items"
+expect-rows ?BROWSE:1 60
+)");
+    ASSERT_FALSE(held.passed) << "the browse reads the whole file at once, so the count below proves nothing";
+    EXPECT_NE(held.failure.find("the list has "), std::string::npos) << held.failure;
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-all-rows ?BROWSE:1 60
+)");
+    const auto wrong = rt::ScenarioRunner(app::ProgramMain).run(R"(
+window "Browse KnowledgeBase Items"
+expect-all-rows ?BROWSE:1 59
+)");
+    EXPECT_FALSE(wrong.passed);
+    EXPECT_NE(wrong.failure.find("has 60 rows in all"), std::string::npos) << wrong.failure;
+}
+
+TEST_F(BrowseRowsScenarioTest, allRowsOfAnEmptyFile_areNone)
+{
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+expect-all-rows ?BROWSE:1 0
+)");
+}
+
 } // namespace
