@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -96,13 +98,36 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
     }
 }
 
+// A tool button draws the focus frame itself: the runtime moves the focus without telling the style
+// that the keyboard moved it, so the style would draw none.
+template <class Button> class FocusFramed : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Button::paintEvent(event);
+        if (!this->hasFocus()) {
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        frame.rect = this->rect().adjusted(2, 2, -2, -2);
+        frame.backgroundColor = this->palette().color(QPalette::Button);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    }
+};
+
 } // namespace
 
 ControlView::ControlView(WindowView& window, const ControlSnapshot& control, QWidget* parent, bool onToolbar)
     : m_window(window), m_number(control.number), m_type(control.type), m_editsRichText(control.richText),
       m_showsPicture(!control.icon.empty() &&
                      (control.type == ControlType::CHECK || control.type == ControlType::RADIO)),
-      m_onToolbar(onToolbar)
+      m_onToolbar(onToolbar), m_isTool(onToolbar || !control.icon.empty())
 {
     VARIDA_ASSERT_GUI_THREAD();
     create(parent);
@@ -202,7 +227,7 @@ void ControlView::create(QWidget* parent)
         break;
     }
     case ControlType::BUTTON: {
-        auto* button = new QPushButton(parent);
+        auto* button = m_isTool ? new FocusFramed<QPushButton>(parent) : new QPushButton(parent);
         button->setAutoDefault(false);
         if (m_onToolbar) {
             connect(button, &QPushButton::clicked, this, [this] { m_window.send(ActivateInput{m_number, 0}); });
@@ -215,7 +240,7 @@ void ControlView::create(QWidget* parent)
         QAbstractButton* button = nullptr;
         if (m_showsPicture) {
             // A check box or radio with a picture is a tool: a button that stays pressed while it is on.
-            auto* tool = new QToolButton(parent);
+            auto* tool = new FocusFramed<QToolButton>(parent);
             tool->setCheckable(true);
             tool->setAutoRaise(true);
             button = tool;

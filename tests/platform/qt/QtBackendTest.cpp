@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -836,6 +837,43 @@ TEST_F(QtBackendTest, windowUnderANestedOne_takesNoInputUntilItRunsAgain)
 }
 
 #ifndef NDEBUG
+TEST_F(QtBackendTest, toolButtonWithTheFocus_showsAFocusFrame)
+{
+    enum { Entry = 1, Tools = 2, Bold = 3, Print = 4, Find = 5 };
+    rt::WindowDefinition window;
+    window.resourceKey = "qt$tools";
+    window.name = "TOOLS";
+    window.caption = "Tools";
+    window.at = rt::Rect{20, 20, 200, 100};
+    auto entry = control(Entry, rt::ControlType::ENTRY, {10, 30, 60, 10});
+    entry.picture = "s20";
+    // Tools with pictures in the window, as the rich-text tools, and a button on the toolbar.
+    auto bold = control(Bold, rt::ControlType::CHECK, {80, 30, 16, 14});
+    bold.icon = "VORI.ICO";
+    auto find = control(Find, rt::ControlType::BUTTON, {100, 30, 16, 14});
+    find.icon = "VORI.ICO";
+    auto print = control(Print, rt::ControlType::BUTTON, {20, 2, 14, 12}, "P");
+    print.parent = Tools;
+    window.controls = {control(Tools, rt::ControlType::TOOLBAR, {0, 0, 200, 16}), bold, print, entry, find};
+    rt::AddWindowDefinition(window);
+
+    QtProgram run(QtProgram::oneWindow("qt$tools", "TOOLS"));
+    run.run([&] {
+        for (const int number : {Bold, Find, Print}) {
+            run.onWindowThread([] { rt::FocusControl(Entry); });
+            run.settle();
+            QWidget* button = run.control(number);
+            ASSERT_NE(button, nullptr);
+            ASSERT_FALSE(button->hasFocus());
+            const QImage unfocused = button->grab().toImage();
+            run.onWindowThread([number] { rt::FocusControl(number); });
+            run.settle();
+            EXPECT_TRUE(button->hasFocus()) << number;
+            EXPECT_NE(button->grab().toImage(), unfocused) << "no focus frame on tool " << number;
+        }
+    });
+}
+
 TEST(QtBackendDeathTest, widgetAccessFromAnotherThread_isCaught)
 {
     EXPECT_DEATH(
