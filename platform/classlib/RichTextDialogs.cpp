@@ -151,7 +151,8 @@ rt::FieldRef flagField(std::uint8_t& flag)
 }
 
 // Opens a dialog, hands every event to `handle` until it answers true or the window closes, then closes it.
-void runDialog(std::string_view name, std::vector<rt::Binding> bindings,
+// Escape, wherever the focus is, reaches `handle` as a press of the dialog's `cancel` button.
+void runDialog(std::string_view name, int cancel, std::vector<rt::Binding> bindings,
                const std::function<bool(rt::Window& window, int event, int control)>& handle)
 {
     AddRichTextDialogDefinitions();
@@ -160,9 +161,11 @@ void runDialog(std::string_view name, std::vector<rt::Binding> bindings,
         return;
     }
     rt::OpenWindowObject(*window);
+    window->setAlert(255, KEY::Escape);
     while (window->nextEvent()) {
         const rt::EventRecord event = window->currentEvent();
-        if (handle(*window, event.event, event.control)) {
+        const bool escape = event.event == EVENT::AlertKey && event.keyCode == KEY::Escape;
+        if (escape ? handle(*window, EVENT::Accepted, cancel) : handle(*window, event.event, event.control)) {
             break;
         }
     }
@@ -249,7 +252,8 @@ void RunFindDialog(FindOptions& options, const std::function<bool(const FindOpti
     std::uint8_t wholeWord = options.wholeWord ? 1 : 0;
     std::uint8_t matchCase = options.matchCase ? 1 : 0;
     std::uint8_t backwards = options.backwards ? 1 : 0;
-    runDialog("FINDWINDOW", {textField(text), flagField(wholeWord), flagField(matchCase), flagField(backwards)},
+    runDialog("FINDWINDOW", FindControls::Cancel,
+              {textField(text), flagField(wholeWord), flagField(matchCase), flagField(backwards)},
               [&](rt::Window&, int event, int control) {
                   if (event != EVENT::Accepted) {
                       return false;
@@ -268,7 +272,8 @@ void RunReplaceDialog(FindOptions& options, std::string& replacement, const Repl
     rt::CString<256> with(replacement);
     std::uint8_t wholeWord = options.wholeWord ? 1 : 0;
     std::uint8_t matchCase = options.matchCase ? 1 : 0;
-    runDialog("REPLACEWINDOW", {textField(text), textField(with), flagField(wholeWord), flagField(matchCase)},
+    runDialog("REPLACEWINDOW", ReplaceControls::Cancel,
+              {textField(text), textField(with), flagField(wholeWord), flagField(matchCase)},
               [&](rt::Window&, int event, int control) {
                   if (event != EVENT::Accepted) {
                       return false;
@@ -313,27 +318,28 @@ std::optional<std::vector<int>> RunTabStopsDialog(const std::vector<int>& tabSto
     }
     rt::CString<256> positions(shown);
     std::optional<std::vector<int>> chosen;
-    runDialog("TABSWINDOW", {textField(positions)}, [&](rt::Window& window, int event, int control) {
-        if (event != EVENT::Accepted || (control != TabControls::Ok && control != TabControls::Cancel)) {
-            return false;
-        }
-        if (control == TabControls::Cancel) {
-            return true;
-        }
-        std::vector<int> stops;
-        for (const std::string& word : words(positions.view())) {
-            const std::optional<int> twips = TwipsFromCentimetres(word);
-            if (!twips || *twips <= 0) {
-                refuse(window, TabControls::Positions, notAPosition(word), "Tab Stops");
-                return false;
-            }
-            stops.push_back(*twips);
-        }
-        std::sort(stops.begin(), stops.end());
-        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-        chosen = std::move(stops);
-        return true;
-    });
+    runDialog("TABSWINDOW", TabControls::Cancel, {textField(positions)},
+              [&](rt::Window& window, int event, int control) {
+                  if (event != EVENT::Accepted || (control != TabControls::Ok && control != TabControls::Cancel)) {
+                      return false;
+                  }
+                  if (control == TabControls::Cancel) {
+                      return true;
+                  }
+                  std::vector<int> stops;
+                  for (const std::string& word : words(positions.view())) {
+                      const std::optional<int> twips = TwipsFromCentimetres(word);
+                      if (!twips || *twips <= 0) {
+                          refuse(window, TabControls::Positions, notAPosition(word), "Tab Stops");
+                          return false;
+                      }
+                      stops.push_back(*twips);
+                  }
+                  std::sort(stops.begin(), stops.end());
+                  stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+                  chosen = std::move(stops);
+                  return true;
+              });
     return chosen;
 }
 
@@ -343,7 +349,7 @@ std::optional<ParagraphIndents> RunParagraphDialog(const ParagraphIndents& inden
     rt::CString<32> right(CentimetresText(indents.right));
     rt::CString<32> firstLine(CentimetresText(indents.firstLine));
     std::optional<ParagraphIndents> chosen;
-    runDialog("PARAGRAPHWINDOW", {textField(left), textField(right), textField(firstLine)},
+    runDialog("PARAGRAPHWINDOW", ParagraphControls::Cancel, {textField(left), textField(right), textField(firstLine)},
               [&](rt::Window& window, int event, int control) {
                   if (event != EVENT::Accepted ||
                       (control != ParagraphControls::Ok && control != ParagraphControls::Cancel)) {

@@ -155,6 +155,31 @@ expect-no-window "Record Will Be Changed"
     EXPECT_EQ(document.paragraphs[2].leftIndent, 0);
 }
 
+TEST_F(ItemTextEditorTest, escapeCancelsEachOfTheBodysDialogs_andChangesNothing)
+{
+    seed({{"alpha", "A", "", "Hello world"}});
+    struct Case {
+        const char* tool;
+        const char* caption;
+        const char* field;
+    };
+    for (const Case& dialog :
+         {Case{"?RTFTOOLFIND", "Find", "?FINDWHAT"}, Case{"?RTFTOOLFINDANDREPLACE", "Replace", "?REPLACEWITH"},
+          Case{"?RTFTOOLTABS", "Tab Stops", "?TABSTOPS"}, Case{"?RTFTOOLPARA", "Paragraph", "?LEFTINDENT"}}) {
+        SCOPED_TRACE(dialog.caption);
+        expectPasses(std::string(OpenFirstItem) + "select ?ZOR:ITEM 0 5\nclick " + dialog.tool + "\nwindow \"" +
+                     dialog.caption + "\"\nreplace " + dialog.field + " \"5\"\nkey Escape\nexpect-no-window \"" +
+                     dialog.caption + R"("
+window "Record Will Be Changed"
+expect-text ?ZOR:ITEM "Hello world"
+expect-rich ?ZOR:ITEM indents 0 0 0
+expect-rich ?ZOR:ITEM tabs ""
+click ?CANCEL
+expect-no-window "Record Will Be Changed"
+)");
+    }
+}
+
 TEST_F(ItemTextEditorTest, failedScriptLeavingAChangedForm_endsWithItsFailure)
 {
     seed({{"alpha", "A", "", "Hello"}});
