@@ -33,4 +33,13 @@ inline rt::ControlDefinition menu(int number, rt::ControlType type, std::string 
     return definition;
 }
 
+// A tab of the sheet `sheet`; tabs take their place from the sheet.
+inline rt::ControlDefinition tab(int number, int sheet)
+{
+    rt::ControlDefinition definition = control(number, rt::ControlType::TAB, "?TAB" + std::to_string(number), {});
+    definition.at.reset();
+    definition.parent = sheet;
+    return definition;
+}
+
 } // namespace testing_support

@@ -67,26 +67,21 @@ inline void addTestWindow()
 {
     using rt::ControlType;
     using testing_support::control;
+    using testing_support::tab;
     rt::WindowDefinition window;
     window.resourceKey = "resize$test";
     window.name = "WINDOW";
     window.caption = "Resize";
     window.at = rt::Rect{0, 0, 200, 150};
     window.resizable = true;
-    auto tab = [](int number) {
-        auto item = control(number, ControlType::TAB, "?TAB" + std::to_string(number), {});
-        item.at.reset();
-        item.parent = Sheet;
-        return item;
-    };
     auto onTab = control(OnOtherTab, ControlType::BUTTON, "?ONTAB", {10, 10, 20, 10});
     onTab.parent = OtherTab;
     window.controls = {control(First, ControlType::BUTTON, "?FIRST", {10, 10, 20, 10}),
                        control(Second, ControlType::BUTTON, "?SECOND", {40, 10, 20, 10}),
                        control(Third, ControlType::BUTTON, "?THIRD", {70, 10, 20, 10}),
                        control(Sheet, ControlType::SHEET, "?SHEET", {0, 40, 100, 60}),
-                       tab(ShownTab),
-                       tab(OtherTab),
+                       tab(ShownTab, Sheet),
+                       tab(OtherTab, Sheet),
                        onTab};
     rt::AddWindowDefinition(std::move(window));
 }

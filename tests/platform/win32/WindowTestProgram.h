@@ -19,6 +19,7 @@ inline void addWindows()
 {
     using rt::ControlType;
     using testing_support::control;
+    using testing_support::tab;
     rt::WindowDefinition frame;
     frame.resourceKey = "w32$frame";
     frame.name = "FRAME";
@@ -32,12 +33,6 @@ inline void addWindows()
     child.caption = "Child";
     child.at = rt::Rect{8, 8, 200, 120};
     child.resizable = true;
-    auto tab = [](int number, int parent) {
-        auto item = control(number, ControlType::TAB, "?TAB" + std::to_string(number), {});
-        item.at.reset();
-        item.parent = parent;
-        return item;
-    };
     auto onTab = control(ButtonOnSecondTab, ControlType::BUTTON, "?HIDDEN", {20, 60, 40, 14}, "Hidden");
     onTab.parent = SecondTab;
     child.controls = {control(Button, ControlType::BUTTON, "?OK", {10, 10, 40, 14}, "OK"),
