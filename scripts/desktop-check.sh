@@ -94,18 +94,7 @@ start_program() {
 
 exit_program() {
     focus_frame
-    xdotool key alt+f
-    sleep 0.4
-    xdotool key x
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        fail "Varida did not end after File > Exit"
-    fi
-    wait "$pid" || fail "Varida ended with an error"
-    pid=
+    exit_through_menu
 }
 
 # ---- First run: nothing saved yet -------------------------------------------------------------------------

@@ -113,14 +113,5 @@ read -r x2 y2 < <(corner "$prefix-restored.png") || fail "the browse was not fou
 buttons "$prefix-restored.png" "$x2" "$y2" "$work/restored.png"
 same "$work/designed.png" "$work/restored.png" || fail "the buttons were not laid out again after restoring"
 
-xdotool key alt+f
-sleep 0.5
-xdotool key x
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Varida did not end after File > Exit"
-wait "$pid" || fail "Varida ended with an error"
-pid=
+exit_through_menu
 echo "desktop resize check passed; screenshots in $prefix-*.png"

@@ -43,3 +43,20 @@ stop_desktop() {
     kill "$desktop_xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
+
+# exit_through_menu: ends the program (`pid`) through File > Exit as a user would, and calls the check's
+# `fail` when it does not end within ten seconds or ends with an error.
+exit_through_menu() {
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key x
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "Varida did not end after File > Exit"
+    fi
+    wait "$pid" || fail "Varida ended with an error"
+    pid=
+}
