@@ -136,7 +136,8 @@ public:
                         fields.push_back(ZOR::ITEMTEXT);
                     }
                     return fields;
-                }};
+                },
+                {}};
     }
 
     void Destroy() override

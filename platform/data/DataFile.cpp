@@ -500,6 +500,9 @@ bool DataFile::openDatabase(int mode, int waitMilliseconds)
     if (!datasql::registerMemoTextFunction(connection_, declaration_)) {
         return failed(SQLITE_ERROR, "cannot prepare the memo text of");
     }
+    if (!datasql::registerCandidateFunction(connection_)) {
+        return failed(SQLITE_ERROR, "cannot prepare the searches of");
+    }
     owner_ = std::this_thread::get_id();
     readOnly_ = !write;
     connection_.setBusyTimeout(waitMilliseconds);
@@ -635,6 +638,25 @@ void DataFile::close()
     current_.clear();
     read_.clear();
     ++changes_;
+}
+
+std::uint64_t DataFile::dataVersion()
+{
+    if (isOpen()) {
+        checkOwner();
+        SqlStatement statement(connection_, "PRAGMA data_version");
+        if (statement.step() == SqlStatement::Step::HasRow) {
+            const std::int64_t seen = statement.integerAt(0);
+            if (seen != otherCommitsSeen_) {
+                otherCommitsSeen_ = seen;
+                ++otherCommits_;
+            }
+        } else {
+            // Unknown: count it as changed, so that nothing stale is trusted.
+            ++otherCommits_;
+        }
+    }
+    return changes_ + otherCommits_;
 }
 
 bool DataFile::send(std::string_view command)

@@ -120,6 +120,10 @@ public:
     // Deletes the current record; afterwards there is none.
     bool remove();
     bool hasCurrent() const { return !current_.empty(); }
+    // Changes whenever the records may have changed since it was last asked: another connection committed,
+    // this copy wrote or was opened anew. Cheap enough to ask before every search.
+    std::uint64_t dataVersion();
+
     // The key that refused the last add or change with DuplicateKeyError; 0 otherwise.
     int duplicateKey() const { return duplicateKey_; }
 
@@ -192,7 +196,9 @@ private:
     // byte or trailing blanks, or longer than its field, cannot be rebuilt from the buffers.
     Row read_;
     int duplicateKey_ = 0;
-    std::uint64_t changes_ = 0; // counts this copy's writes, so a view knows when its read-ahead is stale
+    std::uint64_t changes_ = 0;          // counts this copy's writes, so a view knows when its read-ahead is stale
+    std::int64_t otherCommitsSeen_ = -1; // SQLite's data version when last asked
+    std::uint64_t otherCommits_ = 0;     // how often it has changed since
 };
 
 // The calling thread's copy of the file, made at its first use there and closed when the thread ends.

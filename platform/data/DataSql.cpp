@@ -1,6 +1,7 @@
 // The SQL texts of a data file and its collations.
 #include "DataSql.h"
 
+#include "CandidateSet.h"
 #include "SqlConnection.h"
 #include "SqlStatement.h"
 #include "platform/runtime/Text.h"
@@ -60,6 +61,18 @@ void memoTextOfBody(sqlite3_context* context, int, sqlite3_value** arguments)
     }
 }
 
+constexpr const char* candidateSetType = "rt::CandidateSet";
+
+void isCandidate(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const auto* candidates = static_cast<const CandidateSet*>(sqlite3_value_pointer(arguments[0], candidateSetType));
+    if (candidates == nullptr) {
+        sqlite3_result_error(context, "varida_candidate needs the program's candidate set", -1);
+        return;
+    }
+    sqlite3_result_int(context, candidates->contains(sqlite3_value_int64(arguments[1])) ? 1 : 0);
+}
+
 std::string columnType(ColumnKind kind)
 {
     switch (kind) {
@@ -106,6 +119,22 @@ bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclara
     return sqlite3_create_function_v2(
                connection.handle(), name.c_str(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
                const_cast<FileDeclaration*>(&declaration), memoTextOfBody, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool registerCandidateFunction(const SqlConnection& connection)
+{
+    return sqlite3_create_function_v2(connection.handle(), "varida_candidate", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                      nullptr, isCandidate, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string candidateCondition(int parameter)
+{
+    return "varida_candidate(?" + std::to_string(parameter) + ", rowid)";
+}
+
+void bindCandidates(SqlStatement& statement, int parameter, const CandidateSet& candidates)
+{
+    statement.bindPointer(parameter, &candidates, candidateSetType);
 }
 
 std::string orderExpression(const ColumnInfo& column)

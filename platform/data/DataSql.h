@@ -10,7 +10,9 @@
 
 namespace rt {
 
+class CandidateSet;
 class SqlConnection;
+class SqlStatement;
 
 namespace datasql {
 
@@ -24,6 +26,13 @@ bool registerCollations(const SqlConnection& connection);
 // Registers `memoTextSqlFunction` on the connection when the file has a memo text; the declaration must
 // outlive the connection.
 bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclaration& declaration);
+
+// Registers the function with which reads keep to a candidate set: `candidateCondition` in a statement's
+// WHERE, its parameter bound with `bindCandidates`, holds for the rows whose rowid the set has, and is tested
+// before any other column of the row is read.
+bool registerCandidateFunction(const SqlConnection& connection);
+std::string candidateCondition(int parameter);
+void bindCandidates(SqlStatement& statement, int parameter, const CandidateSet& candidates);
 
 // The column as orders and range comparisons see it: numbers by value, texts and memo bodies in the
 // runtime's collation.

@@ -43,6 +43,11 @@ void SqlStatement::bindBytes(int index, std::span<const std::byte> value)
     sqlite3_bind_blob(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
+void SqlStatement::bindPointer(int index, const void* pointer, const char* type)
+{
+    sqlite3_bind_pointer(statement_, index, const_cast<void*>(pointer), type, nullptr);
+}
+
 SqlStatement::Step SqlStatement::step()
 {
     if (statement_ == nullptr) {

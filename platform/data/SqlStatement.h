@@ -28,6 +28,9 @@ public:
     void bindInteger(int index, std::int64_t value);
     void bindText(int index, std::string_view value);
     void bindBytes(int index, std::span<const std::byte> value);
+    // Passes an object to the program's own SQL functions; `type` (a text that lives as long as the program)
+    // must match what the function asks for, so SQL text cannot forge one. The object must outlive the step.
+    void bindPointer(int index, const void* pointer, const char* type);
 
     Step step();
     // Makes the statement ready to run again; bound values stay until bound anew.

@@ -321,7 +321,7 @@ bool View::reget(std::string_view position)
     return true;
 }
 
-std::string View::readStatement(bool forward, const std::string* columns) const
+std::string View::readStatement(bool forward, const std::string* columns, bool candidates) const
 {
     const FileDeclaration& declaration = file_.declaration();
     std::vector<std::string> expressions;
@@ -353,6 +353,10 @@ std::string View::readStatement(bool forward, const std::string* columns) const
         }
         conditions.push_back("(" + (any.empty() ? std::string("0") : any) + ")");
     }
+    const std::size_t limitParameter = rangeTerms_ + (cursor_.positioned ? terms_.size() : 0) + 1;
+    if (candidates) {
+        conditions.push_back(datasql::candidateCondition(static_cast<int>(limitParameter + 1)));
+    }
     std::string sql = "SELECT " + (columns != nullptr ? *columns : datasql::columnList(declaration)) + " FROM " +
                       datasql::quoted(declaration.label());
     for (std::size_t i = 0; i < conditions.size(); ++i) {
@@ -361,7 +365,7 @@ std::string View::readStatement(bool forward, const std::string* columns) const
     for (std::size_t i = 0; i < terms_.size(); ++i) {
         sql += (i == 0 ? " ORDER BY " : ", ") + expressions[i] + (terms_[i].descending == forward ? " DESC" : " ASC");
     }
-    return sql + " LIMIT ?" + std::to_string(rangeTerms_ + (cursor_.positioned ? terms_.size() : 0) + 1);
+    return sql + " LIMIT ?" + std::to_string(limitParameter);
 }
 
 bool View::fetch(bool forward)
@@ -403,7 +407,11 @@ bool View::fetch(bool forward)
             }
         }
     }
-    SqlStatement statement(file_.connection_, readStatement(forward, tested ? &columns : nullptr));
+    // Held until the statement is done with it.
+    const std::shared_ptr<const CandidateSet> candidates =
+        rowTest_.candidates ? rowTest_.candidates() : std::shared_ptr<const CandidateSet>();
+    SqlStatement statement(file_.connection_,
+                           readStatement(forward, tested ? &columns : nullptr, candidates != nullptr));
     int parameter = 1;
     for (std::size_t i = 0; i < rangeTerms_; ++i) {
         recordvalues::bind(statement, parameter++, rangeValues_[i], declaration.columnOf(terms_[i].field).kind, true);
@@ -416,6 +424,9 @@ bool View::fetch(bool forward)
     }
     const std::size_t limit = tested ? testedRowsPerStatement : batchSize_;
     statement.bindInteger(parameter, static_cast<std::int64_t>(limit));
+    if (candidates) {
+        datasql::bindCandidates(statement, parameter + 1, *candidates);
+    }
     batchStamp_ = rowTest_.stamp ? rowTest_.stamp() : std::string();
     batchTail_.reset();
     batchExhausted_ = false;

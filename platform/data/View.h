@@ -2,6 +2,7 @@
 // forward and backward in pages that resume from positions.
 #pragma once
 
+#include "CandidateSet.h"
 #include "DataFile.h"
 #include "ViewPosition.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +55,14 @@ private:
 // rows that pass; a field the test reads must be among them. Without `fields` the test reads any field;
 // when `fields` answers nothing, the test has nothing to refuse under the current settings and rows go
 // straight to the filter.
+// `candidates`, asked before each statement, may narrow the read further: when it answers a set, rows whose
+// rowid the set lacks are passed over before any of their columns is read; `passes` and the filter still
+// look at the rest. Null reads every row.
 struct RowTest {
     std::function<bool(const StoredRow&)> passes;
     std::function<std::string()> stamp;
     std::function<std::optional<std::vector<int>>()> fields;
+    std::function<std::shared_ptr<const CandidateSet>()> candidates;
 };
 
 // Records are read into the file's buffers whole (record and memo), so a record read through a view can be
@@ -124,8 +130,9 @@ private:
     bool read(bool forward);
     bool fetch(bool forward);
     bool rowTestChanged() const;
-    // Selects every column, or with `columns` those alone.
-    std::string readStatement(bool forward, const std::string* columns = nullptr) const;
+    // Selects every column, or with `columns` those alone; with `candidates`, only rows of the set bound as the
+    // parameter after the batch size.
+    std::string readStatement(bool forward, const std::string* columns, bool candidates) const;
     std::vector<FieldValue> termValues(const Row& row) const;
     void setTerms(std::vector<viewposition::Term> terms);
     void captureRange();

@@ -434,7 +434,8 @@ TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
                                   return setting == "all" || kept(static_cast<std::int32_t>(row.integer(idField)));
                               },
                               [&] { return setting; },
-                              [] { return std::optional<std::vector<int>>(std::vector<int>{idField}); }});
+                              [] { return std::optional<std::vector<int>>(std::vector<int>{idField}); },
+                              {}});
         }
         return view;
     };
@@ -459,6 +460,81 @@ TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
     ASSERT_EQ(first, readIds(*plain, true, 2));
     setting = "all";
     EXPECT_EQ(readIds(*tested, true), readIds(*plain, true));
+}
+
+TEST_F(ViewTest, candidates_keepTheReadToTheSetAndTheTestAndFilterStillDecide)
+{
+    const std::vector<Item> items = manyItems(9000);
+    add(items);
+    std::shared_ptr<const rt::CandidateSet> answer;
+    std::vector<std::int32_t> tested;
+    rt::View view(file, browseFields);
+    ASSERT_TRUE(view.setOrder("+ZOR:SUBJECT,-ZOR:ID"));
+    // The filter refuses id 4097 although the set has it; the row test refuses 7.
+    view.setFilter([&] { return itemOf(file).id == 4097 ? 2 : 0; });
+    view.setRowTest({[&](const rt::StoredRow& row) {
+                         const auto id = static_cast<std::int32_t>(row.integer(idField));
+                         tested.push_back(id);
+                         return id != 7;
+                     },
+                     [] { return std::string(); },
+                     [] { return std::optional<std::vector<int>>(std::vector<int>{idField}); },
+                     [&] { return answer; }});
+    rt::View plain(file, browseFields);
+    ASSERT_TRUE(plain.setOrder("+ZOR:SUBJECT,-ZOR:ID"));
+    const Ids all = readIds(plain, true);
+
+    auto set = std::make_shared<rt::CandidateSet>();
+    for (const std::int64_t id : {7, 8, 4096, 4097, 8999, 9000, 9001}) {
+        set->add(id);
+    }
+    EXPECT_TRUE(set->contains(4096));
+    EXPECT_FALSE(set->contains(4098));
+    answer = set;
+    Ids expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected),
+                 [](std::int32_t id) { return id == 8 || id == 4096 || id == 8999 || id == 9000; });
+    view.reset();
+    EXPECT_EQ(readIds(view, true), expected);
+    // Rows outside the set never reach the test.
+    std::sort(tested.begin(), tested.end());
+    EXPECT_EQ(tested, (std::vector<std::int32_t>{7, 8, 4096, 4097, 8999, 9000}));
+    view.reset();
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(readIds(view, false), expected);
+
+    // An empty set reads nothing; no set reads everything, as without one.
+    answer = std::make_shared<rt::CandidateSet>();
+    view.reset();
+    EXPECT_TRUE(readIds(view, true).empty());
+    EXPECT_TRUE(view.reachedEnd());
+    answer = nullptr;
+    view.reset();
+    Ids unfiltered;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(unfiltered),
+                 [](std::int32_t id) { return id != 7 && id != 4097; });
+    EXPECT_EQ(readIds(view, true), unfiltered);
+}
+
+TEST_F(ViewTest, dataVersion_changesWithEveryWriteOfThisCopyOrAnother)
+{
+    add({sampleItems()[0]});
+    const std::uint64_t first = file.dataVersion();
+    EXPECT_EQ(file.dataVersion(), first);
+    fillItem(file, 2, "two");
+    ASSERT_TRUE(file.add());
+    const std::uint64_t afterOwn = file.dataVersion();
+    EXPECT_NE(afterOwn, first);
+    EXPECT_EQ(file.dataVersion(), afterOwn);
+
+    rt::DataFile other(itemFile());
+    other.setPath(path);
+    ASSERT_TRUE(other.open()) << rt::PushErrorText();
+    fillItem(other, 3, "three");
+    ASSERT_TRUE(other.add());
+    const std::uint64_t afterOther = file.dataVersion();
+    EXPECT_NE(afterOther, afterOwn);
+    EXPECT_EQ(file.dataVersion(), afterOther);
 }
 
 TEST_F(ViewTest, properties_nameTheViewsFieldsThroughTheFilesRecord)
