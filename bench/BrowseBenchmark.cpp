@@ -1,10 +1,15 @@
-// Measures the item browse on a knowledge base of realistic text: opening it with its first page, and a table
-// of searches, each from pressing Search until the first page shows and for a scan of every item through the
-// browse's view and filter. Peers in the same run on the same text: grep and ripgrep over the searchable text
-// of every item, one line per item, and SQLite's LIKE over the same columns of the program's own data file.
+// Measures the item browse on a knowledge base of realistic text: opening it with its first page and the peak
+// memory, a table of searches, each from pressing Search until the first page shows and for a scan of every
+// item through the browse's view and filter, the time to save an item, and the data file's size against its
+// searchable text. Peers in the same run on the same text: grep and ripgrep over the searchable text of every
+// item, one line per item, and SQLite's LIKE over the same columns of the program's own data file.
 //
-// Usage: varida_browse_benchmark [items ...] [--repeat N]     (default: 1000 100000, 3 runs, medians)
-//        varida_browse_benchmark --fill ITEMS FOLDER           (used by the benchmark itself)
+// Usage: varida_browse_benchmark [items ...] [--repeat N] [--needles 1,2,...] [--saves N] [--cache FOLDER]
+//          default: 1000 100000, medians of 3 runs, every needle, 200 saves of each kind up to 100,000 items;
+//          the generated knowledge bases are kept in FOLDER (default: varida-bench-cache in the temporary folder)
+//          under a name made of the generator's version, the item count and the layout of a new data file.
+//        varida_browse_benchmark --fill ITEMS FOLDER           (used by the benchmark itself: generates a base)
+//        varida_browse_benchmark ITEMS --layout L --summary FILE [...]   (the same: measures one size)
 #include "app/ItemFiles.h"
 #include "app/ItemRecord.h"
 #include "app/Procedures.h"
@@ -19,19 +24,25 @@
 #include "platform/runtime/Snapshot.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -91,10 +102,13 @@ std::vector<std::string> vocabulary()
     return words;
 }
 
-// Zipf-distributed words, sentences and paragraphs; every 1000th item (from the 7th) mentions a rare name.
-class TextGenerator {
+// Bump it whenever the generated text changes, so that no knowledge base of the old text is reused.
+constexpr int GeneratorVersion = 2;
+
+// The vocabulary with Zipf-distributed frequencies; shared, read only, by the threads that generate items.
+class Vocabulary {
 public:
-    TextGenerator() : m_words(vocabulary()), m_random(7)
+    Vocabulary() : m_words(vocabulary())
     {
         double total = 0;
         for (std::size_t rank = 0; rank < m_words.size(); ++rank) {
@@ -103,12 +117,25 @@ public:
         }
     }
 
-    const std::string& word()
+    const std::string& pick(std::mt19937& random) const
     {
-        std::uniform_real_distribution<double> pick(0, m_cumulative.back());
-        const auto at = std::lower_bound(m_cumulative.begin(), m_cumulative.end(), pick(m_random));
+        std::uniform_real_distribution<double> choose(0, m_cumulative.back());
+        const auto at = std::lower_bound(m_cumulative.begin(), m_cumulative.end(), choose(random));
         return m_words[static_cast<std::size_t>(at - m_cumulative.begin())];
     }
+
+private:
+    std::vector<std::string> m_words;
+    std::vector<double> m_cumulative;
+};
+
+// Words, sentences and paragraphs from a random sequence of their own, so that every item can be generated
+// on any thread in any order and still come out the same.
+class TextGenerator {
+public:
+    TextGenerator(const Vocabulary& words, unsigned seed) : m_words(words), m_random(seed) {}
+
+    const std::string& word() { return m_words.pick(m_random); }
 
     std::string sentence(int fewest, int most)
     {
@@ -147,8 +174,7 @@ public:
     std::mt19937& random() { return m_random; }
 
 private:
-    std::vector<std::string> m_words;
-    std::vector<double> m_cumulative;
+    const Vocabulary& m_words;
     std::mt19937 m_random;
 };
 
@@ -163,6 +189,62 @@ std::string rtfOf(const std::vector<std::string>& paragraphs)
     return rt::WriteRtf(document);
 }
 
+struct GeneratedItem {
+    std::string keywords;
+    std::string subject;
+    std::string fileName;
+    std::string rtf;
+};
+
+// Item `n`: keywords, a subject, a file name in 3 items of 10 and an RTF body of about 4 KB; every 1000th
+// item (from the 7th) mentions the rare name.
+GeneratedItem generateItem(const Vocabulary& words, int n)
+{
+    TextGenerator text(words, 7 + static_cast<unsigned>(n) * 2654435761u);
+    GeneratedItem item;
+    item.keywords = text.sentence(2, 4);
+    item.subject = text.sentence(3, 8);
+    if (text.random()() % 10 < 3) {
+        item.fileName = "/home/ann/docs/" + text.word() + "-" + std::to_string(n) + ".pdf";
+    }
+    item.rtf = rtfOf(text.body(4000, n % 1000 == 7));
+    return item;
+}
+
+// Items first..last-1, generated on a few threads.
+std::vector<GeneratedItem> generateItems(const Vocabulary& words, int first, int last)
+{
+    std::vector<GeneratedItem> items(static_cast<std::size_t>(std::max(0, last - first)));
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int n = first + t; n < last; n += threads) {
+                items[static_cast<std::size_t>(n - first)] = generateItem(words, n);
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return items;
+}
+
+// Puts an item into the record and memo buffers of the thread's `Varida`, over what they held.
+void putInBuffers(const GeneratedItem& item)
+{
+    app::ItemRecord& record = app::ItemRecordBuffer();
+    record.KEYWORDS = item.keywords;
+    record.SUBJECT = item.subject;
+    record.ITEMFILENAME = item.fileName;
+    const std::span<std::byte> memo = app::ItemMemoBuffer();
+    const std::size_t kept = std::min(item.rtf.size(), memo.size());
+    std::memcpy(memo.data(), item.rtf.data(), kept);
+    std::fill(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(), std::byte{0});
+}
+
+// Adds the items through the data file's own add in transactions of 20,000 items, while the next items are
+// generated on other threads.
 int fill(int items)
 {
     rt::DataFile& file = app::Varida();
@@ -170,27 +252,31 @@ int fill(int items)
         std::fprintf(stderr, "cannot create the data file\n");
         return 1;
     }
-    TextGenerator text;
+    file.send("QUICKSCAN=on");
+    const Vocabulary words;
+    constexpr int batch = 5000;
+    constexpr int transaction = 20000;
+    auto next = std::async(std::launch::async, generateItems, std::cref(words), 1, std::min(items, batch) + 1);
     file.begin(60);
-    for (int n = 1; n <= items; ++n) {
-        file.clearBuffers();
-        app::ItemRecord& record = app::ItemRecordBuffer();
-        record.ID = n;
-        record.KEYWORDS = text.sentence(2, 4);
-        record.SUBJECT = text.sentence(3, 8);
-        if (text.random()() % 10 < 3) {
-            record.ITEMFILENAME = "/home/ann/docs/" + text.word() + "-" + std::to_string(n) + ".pdf";
+    for (int first = 1; first <= items; first += batch) {
+        const std::vector<GeneratedItem> generated = next.get();
+        const int last = std::min(items + 1, first + batch);
+        if (last <= items) {
+            next = std::async(std::launch::async, generateItems, std::cref(words), last,
+                              std::min(items + 1, last + batch));
         }
-        const std::string rtf = rtfOf(text.body(4000, n % 1000 == 7));
-        const std::size_t kept = std::min(rtf.size(), app::ItemMemoSize);
-        std::memcpy(app::ItemMemoBuffer().data(), rtf.data(), kept);
-        if (!file.add()) {
-            std::fprintf(stderr, "cannot add item %d\n", n);
-            return 1;
-        }
-        if (n % 10000 == 0) {
-            file.commit();
-            file.begin(60);
+        for (int n = first; n < last; ++n) {
+            file.clearBuffers();
+            app::ItemRecordBuffer().ID = n;
+            putInBuffers(generated[static_cast<std::size_t>(n - first)]);
+            if (!file.add()) {
+                std::fprintf(stderr, "cannot add item %d\n", n);
+                return 1;
+            }
+            if (n % transaction == 0 && n < items) {
+                file.commit();
+                file.begin(60);
+            }
         }
     }
     file.commit();
@@ -200,15 +286,15 @@ int fill(int items)
 
 // The searchable text of every item, one line each, as the data file holds it: keywords, subject, file name
 // and, in the second file, the body's readable text.
-void writeSearchableText(const std::string& withBody, const std::string& withoutBody)
+void writeSearchableText(const std::filesystem::path& folder)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2("Varida.sqlite3", &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2((folder / "Varida.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "SELECT KEYWORDS, SUBJECT, ITEMFILENAME, ITEMTEXT FROM Varida ORDER BY ID", -1, &statement,
                        nullptr);
-    std::ofstream body(withBody, std::ios::binary);
-    std::ofstream fields(withoutBody, std::ios::binary);
+    std::ofstream body(folder / "text.txt", std::ios::binary);
+    std::ofstream fields(folder / "fields.txt", std::ios::binary);
     auto column = [&](int n) {
         std::string value(reinterpret_cast<const char*>(sqlite3_column_text(statement, n)),
                           static_cast<std::size_t>(sqlite3_column_bytes(statement, n)));
@@ -276,7 +362,9 @@ double sqliteLike(const Needle& needle, int repeat, long& count)
         sqlite3_stmt* statement = nullptr;
         const auto start = Clock::now();
         sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        const std::string pattern = "%" + searched(needle) + "%";
+        std::string pattern = "%";
+        pattern += searched(needle);
+        pattern += '%';
         sqlite3_bind_text(statement, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(statement);
         times.push_back(seconds(start));
@@ -366,6 +454,180 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+std::uint64_t fnv1a(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// What a new data file looks like (its tables, indexes and triggers, page size and schema version) in a
+// short name, so that a kept knowledge base is generated again whenever the program lays out new files
+// differently.
+std::string newFileLayout()
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("varida-bench-layout-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string layout = "schema " + std::to_string(app::VaridaDeclaration().schemaVersion());
+    std::thread([&] {
+        rt::DataFile& file = app::Varida();
+        file.setPath((folder / "Varida.sqlite3").string());
+        if (!file.create()) {
+            std::fprintf(stderr, "cannot create a data file in %s\n", folder.c_str());
+            std::exit(1);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((folder / "Varida.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        for (const char* sql : {"SELECT type, name, sql FROM sqlite_master ORDER BY type, name", "PRAGMA page_size",
+                                "PRAGMA user_version"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int n = 0; n < sqlite3_column_count(statement); ++n) {
+                    const unsigned char* text = sqlite3_column_text(statement, n);
+                    layout += '|';
+                    layout += text != nullptr ? reinterpret_cast<const char*>(text) : "";
+                }
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }).join();
+    std::filesystem::remove_all(folder);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(layout)));
+    return "schema" + std::to_string(app::VaridaDeclaration().schemaVersion()) + "-" + hash;
+}
+
+// The folder of the knowledge base of `items` items with its searchable text: generated once for each
+// version of the generator and layout of new data files, and kept for later runs. A kept base of the same
+// size that no longer fits is removed first: at a million items it takes many gigabytes.
+std::filesystem::path knowledgeBase(const std::filesystem::path& cache, const char* self, int items,
+                                    const std::string& layout)
+{
+    const std::string prefix = "items-" + std::to_string(items) + "-";
+    const std::string name = prefix + "text" + std::to_string(GeneratorVersion) + "-" + layout;
+    const auto folder = cache / name;
+    if (std::filesystem::exists(folder / "complete")) {
+        std::printf("   reusing the knowledge base in %s\n", folder.c_str());
+        return folder;
+    }
+    std::filesystem::create_directories(cache);
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+    // About 13 KB an item without an index (the data file and the searchable text); room for an index too.
+    const std::uintmax_t needed = static_cast<std::uintmax_t>(items) * 25000 + (std::uintmax_t{1} << 30);
+    const std::uintmax_t available = std::filesystem::space(cache).available;
+    if (available < needed) {
+        std::fprintf(stderr, "%d items need about %.1f GB in %s, which has %.1f GB free\n", items,
+                     static_cast<double>(needed) / 1e9, cache.c_str(), static_cast<double>(available) / 1e9);
+        std::exit(1);
+    }
+    const auto partial = cache / (name + ".partial");
+    std::filesystem::create_directories(partial);
+    std::printf("   generating %d items in %s ...\n", items, folder.c_str());
+    std::fflush(stdout);
+    const auto fillStart = Clock::now();
+    const std::string fillCommand =
+        std::string("'") + self + "' --fill " + std::to_string(items) + " '" + partial.string() + "'";
+    if (std::system(fillCommand.c_str()) != 0) {
+        std::fprintf(stderr, "filling failed\n");
+        std::exit(1);
+    }
+    const double filled = seconds(fillStart);
+    writeSearchableText(partial);
+    std::printf("   generated in %.1f s (%.0f items a second), searchable text written in %.1f s\n", filled,
+                items / filled, seconds(fillStart) - filled);
+    std::ofstream(partial / "complete") << items << '\n';
+    std::filesystem::rename(partial, folder);
+    return folder;
+}
+
+// Reports a failed file operation on standard error instead of in a message box.
+class PrintedErrors : public cl::ErrorReporter {
+public:
+    int ReportFileError(cl::FileError error, std::string_view fileName, int code, std::string_view detail,
+                        std::string_view keyName) override
+    {
+        std::fprintf(stderr, "%s\n", FileErrorText(error, fileName, code, detail, keyName).c_str());
+        return 0;
+    }
+};
+
+struct SaveTimes {
+    std::vector<double> inserts;
+    std::vector<double> changes;
+};
+
+// Saves items through the program's own write path on a copy of the data file, each with a new body of about
+// 4 KB: new items as the item form adds them (numbered and added when the form opens, written when it is
+// saved; both are timed) and changes of existing items chosen at random (read, then written back in the
+// transaction the form's save runs).
+SaveTimes measureSaves(const std::filesystem::path& dataFile, int items, int saves)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("varida-bench-saves-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(dataFile, folder / "Varida.sqlite3");
+    SaveTimes times;
+    std::thread([&] {
+        app::ProgramModule::ThreadStart();
+        app::ThreadData& data = app::Thread();
+        PrintedErrors errors;
+        app::ItemFileAccess& access = *data.ItemFileAccessRef;
+        access.ERRORS = &errors;
+        app::Varida().setPath((folder / "Varida.sqlite3").string());
+        const Vocabulary words;
+        const std::vector<GeneratedItem> generated = generateItems(words, items + 1, items + 1 + 2 * saves);
+        std::mt19937 random(5);
+        bool ok = access.UseFile() == 0;
+        for (int n = 0; ok && n < saves; ++n) {
+            const auto start = Clock::now();
+            ok = access.PrimeAutoInc() == 0;
+            putInBuffers(generated[static_cast<std::size_t>(n)]);
+            ok = ok && access.Insert() == 0;
+            times.inserts.push_back(seconds(start));
+        }
+        for (int n = 0; ok && n < saves; ++n) {
+            app::ItemRecordBuffer().ID = 1 + static_cast<int>(random() % static_cast<unsigned>(items));
+            ok = access.Fetch(app::ZOR::IDKEY) == 0;
+            const GeneratedItem& item = generated[static_cast<std::size_t>(saves + n)];
+            app::ItemRecordBuffer().SUBJECT = item.subject;
+            const std::span<std::byte> memo = app::ItemMemoBuffer();
+            const std::size_t kept = std::min(item.rtf.size(), memo.size());
+            std::memcpy(memo.data(), item.rtf.data(), kept);
+            std::fill(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(), std::byte{0});
+            const auto start = Clock::now();
+            ok = ok && data.ItemFileRelationsRef->Update() == 0;
+            times.changes.push_back(seconds(start));
+        }
+        if (!ok) {
+            std::fprintf(stderr, "saving an item failed\n");
+            std::exit(1);
+        }
+        access.ERRORS = data.ThreadErrors.get();
+        app::ProgramModule::ThreadEnd();
+    }).join();
+    std::filesystem::remove_all(folder);
+    return times;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return 0;
+    }
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
 struct Result {
     double firstPage = 0;
     std::size_t shown = 0;
@@ -375,28 +637,45 @@ struct Result {
     long grepCount = 0, rgCount = 0, likeCount = 0;
 };
 
-void runSize(const char* self, int items, int repeat)
+struct Options {
+    std::vector<int> sizes;
+    int repeat = 3;
+    std::vector<std::size_t> needles; // numbers from 1; empty: all
+    int saves = 200;
+    int savesUpTo = 100000; // sizes above it are not saved into: the copy would take too long
+    std::filesystem::path cache;
+};
+
+// One line of the summary across sizes.
+struct SizeSummary {
+    int items = 0;
+    double open = 0;
+    double peakMegabytes = 0;
+    double fileMegabytes = 0;
+    double textMegabytes = 0;
+    SaveTimes saves;
+};
+
+SizeSummary runSize(const char* self, int items, const Options& options, const std::string& layout)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("varida-bench-" + std::to_string(items));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "config");
-    std::filesystem::current_path(folder);
-    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-
-    std::printf("\n== %d items: filling ...\n", items);
+    const int repeat = options.repeat;
+    std::printf("\n== %d items\n", items);
     std::fflush(stdout);
-    const auto fillStart = Clock::now();
-    const std::string fillCommand = std::string("'") + self + "' --fill " + std::to_string(items) + " .";
-    if (std::system(fillCommand.c_str()) != 0) {
-        std::fprintf(stderr, "filling failed\n");
-        std::exit(1);
-    }
-    writeSearchableText("text.txt", "fields.txt");
-    std::printf("   filled in %.1f s; data file %.1f MB, searchable text %.1f MB\n", seconds(fillStart),
-                static_cast<double>(std::filesystem::file_size("Varida.sqlite3")) / 1e6,
-                static_cast<double>(std::filesystem::file_size("text.txt")) / 1e6);
+    const auto folder = knowledgeBase(options.cache, self, items, layout);
+    SizeSummary summary;
+    summary.items = items;
+    summary.fileMegabytes = static_cast<double>(std::filesystem::file_size(folder / "Varida.sqlite3")) / 1e6;
+    summary.textMegabytes = static_cast<double>(std::filesystem::file_size(folder / "text.txt")) / 1e6;
+    std::printf("   data file %.1f MB, searchable text %.1f MB: the file is %.2f times its text\n",
+                summary.fileMegabytes, summary.textMegabytes, summary.fileMegabytes / summary.textMegabytes);
 
-    const std::vector<Needle> needles = {
+    const auto config = std::filesystem::temp_directory_path() / ("varida-bench-config-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::filesystem::current_path(folder);
+
+    const std::vector<Needle> allNeedles = {
         {"no match", "zqxjw"},
         {"0.1% of items", "kettlebrook"},
         {"0.1%, Lead+End Space", "kettlebrook", true, true},
@@ -408,15 +687,22 @@ void runSize(const char* self, int items, int repeat)
         {"no match, no Items", "zqxjw", false, false, false},
         {"most, no Items", "the", false, false, false},
     };
+    std::vector<Needle> needles;
+    for (std::size_t n = 1; n <= allNeedles.size(); ++n) {
+        if (options.needles.empty() ||
+            std::find(options.needles.begin(), options.needles.end(), n) != options.needles.end()) {
+            needles.push_back(allNeedles[n - 1]);
+        }
+    }
     std::vector<Result> results(needles.size());
 
     resetPeak();
-    rt::SimulatorOptions options;
-    options.idleTimeout = std::chrono::seconds(600);
+    rt::SimulatorOptions simulatorOptions;
+    simulatorOptions.idleTimeout = std::chrono::seconds(600);
     std::vector<double> opens;
     for (int r = 0; r < repeat; ++r) {
         const auto openStart = Clock::now();
-        rt::HeadlessProcess process(app::ProgramMain, options);
+        rt::HeadlessProcess process(app::ProgramMain, simulatorOptions);
         while (!browseShowsRows(process)) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -427,7 +713,7 @@ void runSize(const char* self, int items, int repeat)
         }
         auto& simulator = process.simulator();
         simulator.useWindow("Browse KnowledgeBase Items");
-        bool lead = false, end = false, items = false;
+        bool lead = false, end = false, searchItems = false;
         for (std::size_t n = 0; n < needles.size(); ++n) {
             const Needle& needle = needles[n];
             std::vector<double> times;
@@ -443,9 +729,9 @@ void runSize(const char* self, int items, int repeat)
                     simulator.click("?LOC:ADDSPACE");
                     end = needle.end;
                 }
-                if (items != needle.items) {
+                if (searchItems != needle.items) {
                     simulator.click("?LOC:SEARCHMEMOS");
-                    items = needle.items;
+                    searchItems = needle.items;
                 }
                 const auto start = Clock::now();
                 simulator.click("?BSSEARCH");
@@ -457,6 +743,8 @@ void runSize(const char* self, int items, int repeat)
         process.finish();
     }
     const long peak = peakKilobytes();
+    summary.open = median(opens);
+    summary.peakMegabytes = static_cast<double>(peak) / 1024;
 
     for (std::size_t n = 0; n < needles.size(); ++n) {
         Result& result = results[n];
@@ -468,7 +756,7 @@ void runSize(const char* self, int items, int repeat)
     }
 
     std::printf("   open the browse, first page: %.4f s (median of %d); peak memory while browsing %.1f MB\n",
-                median(opens), repeat, static_cast<double>(peak) / 1024);
+                summary.open, repeat, summary.peakMegabytes);
     std::printf("   %-22s | %9s %5s | %8s %7s | %8s %7s | %8s | %8s %7s | %6s %6s %6s\n", "needle", "1st page", "rows",
                 "scan", "found", "grep", "lines", "rg", "LIKE", "found", "s/grep", "s/rg", "s/LIKE");
     for (std::size_t n = 0; n < needles.size(); ++n) {
@@ -478,8 +766,39 @@ void runSize(const char* self, int items, int repeat)
                     r.likeCount, r.scan / r.grep, r.scan / r.rg, r.scan / r.like);
     }
     std::fflush(stdout);
-    std::filesystem::current_path(folder.parent_path());
-    std::filesystem::remove_all(folder);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(config);
+
+    if (options.saves > 0 && items <= options.savesUpTo) {
+        summary.saves = measureSaves(folder / "Varida.sqlite3", items, options.saves);
+        std::printf("   save an item (%d of each): insert median %.2f ms, 95th percentile %.2f ms; change median "
+                    "%.2f ms, 95th percentile %.2f ms\n",
+                    options.saves, 1000 * median(summary.saves.inserts), 1000 * percentile(summary.saves.inserts, 0.95),
+                    1000 * median(summary.saves.changes), 1000 * percentile(summary.saves.changes, 0.95));
+        std::fflush(stdout);
+    }
+    return summary;
+}
+
+void printSummary(const std::vector<SizeSummary>& summaries)
+{
+    std::printf("\n== Summary\n   %9s | %8s | %8s | %9s %9s %5s | %15s | %15s\n", "items", "open", "peak MB", "file MB",
+                "text MB", "ratio", "insert med/p95", "change med/p95");
+    for (const SizeSummary& s : summaries) {
+        std::string inserts = "-", changes = "-";
+        if (!s.saves.inserts.empty()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f/%.2f ms", 1000 * median(s.saves.inserts),
+                          1000 * percentile(s.saves.inserts, 0.95));
+            inserts = text;
+            std::snprintf(text, sizeof text, "%.2f/%.2f ms", 1000 * median(s.saves.changes),
+                          1000 * percentile(s.saves.changes, 0.95));
+            changes = text;
+        }
+        std::printf("   %9d | %7.4fs | %8.1f | %9.1f %9.1f %5.2f | %15s | %15s\n", s.items, s.open, s.peakMegabytes,
+                    s.fileMegabytes, s.textMegabytes, s.fileMegabytes / s.textMegabytes, inserts.c_str(),
+                    changes.c_str());
+    }
 }
 
 } // namespace
@@ -491,31 +810,97 @@ int main(int argc, char** argv)
     app::RegisterProcedureModules();
 
     if (argc == 4 && std::string(argv[1]) == "--fill") {
+        std::filesystem::current_path(argv[3]);
         int status = 1;
         std::thread filler([&] { status = fill(std::atoi(argv[2])); });
         filler.join();
         return status;
     }
-    // The benchmark fills each knowledge base by running itself; the working folder changes on the way.
+    // The benchmark fills each knowledge base and measures each size by running itself, so that every size's
+    // peak memory is that of a process that did nothing else; the working folder changes on the way.
     const std::string self = std::filesystem::absolute(argv[0]).string();
-    std::vector<int> sizes;
-    int repeat = 3;
+    Options options;
+    options.cache = std::filesystem::temp_directory_path() / "varida-bench-cache";
+    std::string layout;
+    std::filesystem::path summaryFile;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--repeat" && i + 1 < argc) {
-            repeat = std::max(1, std::atoi(argv[++i]));
+        const std::string argument = argv[i];
+        if (argument == "--repeat" && i + 1 < argc) {
+            options.repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--saves" && i + 1 < argc) {
+            options.saves = std::max(0, std::atoi(argv[++i]));
+        } else if (argument == "--cache" && i + 1 < argc) {
+            options.cache = std::filesystem::absolute(argv[++i]);
+        } else if (argument == "--needles" && i + 1 < argc) {
+            std::string list = argv[++i];
+            for (std::size_t at = 0; at < list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                options.needles.push_back(static_cast<std::size_t>(std::atoi(list.substr(at, comma - at).c_str())));
+                at = comma + 1;
+            }
+        } else if (argument == "--layout" && i + 1 < argc) {
+            layout = argv[++i];
+        } else if (argument == "--summary" && i + 1 < argc) {
+            summaryFile = argv[++i];
         } else {
-            sizes.push_back(std::atoi(argv[i]));
+            options.sizes.push_back(std::atoi(argv[i]));
         }
     }
-    if (sizes.empty()) {
-        sizes = {1000, 100000};
+    if (!summaryFile.empty() && options.sizes.size() == 1) {
+        const SizeSummary summary = runSize(self.c_str(), options.sizes.front(), options, layout);
+        std::ofstream out(summaryFile);
+        out << summary.items << ' ' << summary.open << ' ' << summary.peakMegabytes << ' ' << summary.fileMegabytes
+            << ' ' << summary.textMegabytes << ' ' << summary.saves.inserts.size();
+        for (const auto* times : {&summary.saves.inserts, &summary.saves.changes}) {
+            for (const double time : *times) {
+                out << ' ' << time;
+            }
+        }
+        out << '\n';
+        return out ? 0 : 1;
     }
-    std::printf("load average at start: ");
+    if (options.sizes.empty()) {
+        options.sizes = {1000, 100000};
+    }
+    layout = newFileLayout();
+    std::printf("new data files: %s; load average at start: ", layout.c_str());
     std::fflush(stdout);
     std::system("cut -d' ' -f1-3 /proc/loadavg");
-    for (const int items : sizes) {
-        runSize(self.c_str(), items, repeat);
+    const auto summaryPath =
+        std::filesystem::temp_directory_path() / ("varida-bench-summary-" + std::to_string(::getpid()));
+    std::string needles;
+    for (const std::size_t n : options.needles) {
+        needles += (needles.empty() ? "" : ",") + std::to_string(n);
     }
+    std::vector<SizeSummary> summaries;
+    for (const int items : options.sizes) {
+        std::string command = "'" + self + "' " + std::to_string(items) + " --repeat " +
+                              std::to_string(options.repeat) + " --saves " + std::to_string(options.saves) +
+                              " --cache '" + options.cache.string() + "' --layout " + layout + " --summary '" +
+                              summaryPath.string() + "'";
+        if (!needles.empty()) {
+            command += " --needles " + needles;
+        }
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "measuring %d items failed\n", items);
+            return 1;
+        }
+        std::ifstream in(summaryPath);
+        SizeSummary summary;
+        std::size_t saves = 0;
+        in >> summary.items >> summary.open >> summary.peakMegabytes >> summary.fileMegabytes >>
+            summary.textMegabytes >> saves;
+        summary.saves.inserts.resize(saves);
+        summary.saves.changes.resize(saves);
+        for (auto* times : {&summary.saves.inserts, &summary.saves.changes}) {
+            for (double& time : *times) {
+                in >> time;
+            }
+        }
+        summaries.push_back(summary);
+    }
+    std::filesystem::remove(summaryPath);
+    printSummary(summaries);
     std::printf("load average at end: ");
     std::fflush(stdout);
     std::system("cut -d' ' -f1-3 /proc/loadavg");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in an optimised build and runs them.
-# Usage: bench/run.sh [items ...] [--repeat N]      (default: 1,000 and 100,000 items, medians of 3 runs)
+# Usage: bench/run.sh [items ...] [--repeat N] [--needles 1,2,...] [--saves N] [--cache FOLDER]
+#        (default: 1,000 and 100,000 items, medians of 3 runs; see the README's Performance section)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The peers the benchmark runs beside the program's search.
