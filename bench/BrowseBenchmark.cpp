@@ -404,7 +404,8 @@ double wholeScan(const Needle& needle, int repeat, long& count)
                                      fields.push_back(app::ZOR::ITEMTEXT);
                                  }
                                  return std::optional<std::vector<int>>(fields);
-                             }});
+                             },
+                             {}});
             view.setFilter([&] {
                 return app::FilterItem(search, app::ItemRecordBuffer(), file.field(app::ZOR::ITEMTEXT).bytes());
             });
