@@ -3,10 +3,10 @@
 #include "BrowseQueue.h"
 #include "BrowseResizer.h"
 #include "ItemFiles.h"
+#include "ItemSearch.h"
 #include "ProcedureController.h"
 #include "Procedures.h"
 #include "ProgramModule.h"
-#include "SearchFilter.h"
 #include "header_sort/HeaderSorter.h"
 #include "hyperlink/Zephlink.h"
 #include "platform/classlib/RecordBrowser.h"
@@ -100,45 +100,11 @@ public:
         if (const int result = cl::RecordBrowser::FilterRecord(); result != 0) {
             return result;
         }
-        // "Search Items" looks for what a user reads in the body, not at its markup.
-        return FilterItem(settings(), ItemRecordBuffer(), Varida().field(ZOR::ITEMTEXT).bytes());
+        return m_search.filter(*VIEW);
     }
 
-    // The view passes over the items the search refuses on their stored texts, without loading them; the
-    // filter above still decides on every item it loads.
-    rt::RowTest RowTest()
-    {
-        return {[this](const rt::StoredRow& row) {
-                    const SearchSettings search = settings();
-                    if (!m_matcher || !m_matcher->preparedFor(search)) {
-                        m_matcher.emplace(search);
-                    }
-                    if (m_matcher->acceptsEverything()) {
-                        return true;
-                    }
-                    return m_matcher->matches(row.text(ZOR::KEYWORDS), row.text(ZOR::SUBJECT),
-                                              row.text(ZOR::ITEMFILENAME),
-                                              m_matcher->readsBody() ? row.text(ZOR::ITEMTEXT) : std::string_view());
-                },
-                [this] {
-                    std::string stamp(m_locals.SearchString.view());
-                    stamp += static_cast<char>('0' + (m_locals.LeadSpace != 0) + 2 * (m_locals.AddSpace != 0) +
-                                               4 * (m_locals.SearchMemos != 0));
-                    return stamp;
-                },
-                [this]() -> std::optional<std::vector<int>> {
-                    const SearchSettings search = settings();
-                    if (rt::textEquals(search.text, "")) {
-                        return std::nullopt;
-                    }
-                    std::vector<int> fields{ZOR::KEYWORDS, ZOR::SUBJECT, ZOR::ITEMFILENAME};
-                    if (search.searchMemos) {
-                        fields.push_back(ZOR::ITEMTEXT);
-                    }
-                    return fields;
-                },
-                {}};
-    }
+    // The view passes over the items the search refuses on their stored texts, without loading them.
+    rt::RowTest RowTest() { return m_search.rowTest(); }
 
     void Destroy() override
     {
@@ -146,7 +112,6 @@ public:
             VIEW->setRowTest({});
         }
         cl::RecordBrowser::Destroy();
-        m_matcher.reset();
     }
 
     void FillRow() override
@@ -179,7 +144,7 @@ private:
     }
 
     BrowseLocals& m_locals;
-    std::optional<ItemMatcher> m_matcher;
+    ItemSearch m_search{[this] { return settings(); }};
     ItemSortHeader& m_sorter;
 };
 

@@ -12,6 +12,7 @@
 //        varida_browse_benchmark ITEMS --layout L --summary FILE [...]   (the same: measures one size)
 #include "app/ItemFiles.h"
 #include "app/ItemRecord.h"
+#include "app/ItemSearch.h"
 #include "app/Procedures.h"
 #include "app/ProgramModule.h"
 #include "app/SearchFilter.h"
@@ -390,25 +391,9 @@ double wholeScan(const Needle& needle, int repeat, long& count)
             const auto start = Clock::now();
             rt::View view(file, {app::ZOR::ID, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME, app::ZOR::KEYWORDS,
                                  app::ZOR::ITEMTEXT});
-            app::ItemMatcher matcher(search);
-            view.setRowTest({[&](const rt::StoredRow& row) {
-                                 return matcher.matches(row.text(app::ZOR::KEYWORDS), row.text(app::ZOR::SUBJECT),
-                                                        row.text(app::ZOR::ITEMFILENAME),
-                                                        matcher.readsBody() ? row.text(app::ZOR::ITEMTEXT)
-                                                                            : std::string_view());
-                             },
-                             {},
-                             [&] {
-                                 std::vector<int> fields{app::ZOR::KEYWORDS, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME};
-                                 if (needle.items) {
-                                     fields.push_back(app::ZOR::ITEMTEXT);
-                                 }
-                                 return std::optional<std::vector<int>>(fields);
-                             },
-                             {}});
-            view.setFilter([&] {
-                return app::FilterItem(search, app::ItemRecordBuffer(), file.field(app::ZOR::ITEMTEXT).bytes());
-            });
+            app::ItemSearch itemSearch([&] { return search; });
+            view.setRowTest(itemSearch.rowTest());
+            view.setFilter([&] { return itemSearch.filter(view); });
             count = 0;
             while (view.next()) {
                 ++count;

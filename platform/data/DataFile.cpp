@@ -6,6 +6,7 @@
 #include "SqlStatement.h"
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Utf8.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -169,7 +170,7 @@ DataFile::DataFile(const FileDeclaration& declaration)
       record_(static_cast<std::byte*>(
           ::operator new[](declaration.layout().size(), std::align_val_t(alignof(std::max_align_t))))),
       memoStorage_(declaration.memo() ? declaration.memo()->size : 0), memo_(memoStorage_),
-      memoText_(declaration.memoText() ? memoStorage_.size() : 0)
+      memoText_(declaration.memoText() ? memoStorage_.size() : 0), memoTextUsed_(memoText_.size())
 {
     clearBuffers();
 }
@@ -189,15 +190,32 @@ void DataFile::setPath(std::string path)
     path_ = std::move(path);
 }
 
+std::span<std::byte> DataFile::memo()
+{
+    completeMemo();
+    return memo_;
+}
+
+std::span<const std::byte> DataFile::memo() const
+{
+    // Reading the body that a read left out changes no value the copy stands for: the buffer then holds what
+    // a whole read would have put there.
+    const_cast<DataFile*>(this)->completeMemo();
+    return memo_;
+}
+
 FieldRef DataFile::field(int number)
 {
     if (number >= 1 && number <= declaration_.layout().fieldCount()) {
         return declaration_.layout().fieldIn(number, record());
     }
     if (number != 0 && number == declaration_.memoField()) {
+        completeMemo();
         return FieldRef(FieldType::String, memo_);
     }
     if (number != 0 && number == declaration_.memoTextField()) {
+        // The caller may write anywhere in it.
+        memoTextUsed_ = memoText_.size();
         return FieldRef(FieldType::CString, memoText_);
     }
     return {};
@@ -214,6 +232,65 @@ void DataFile::clearBuffers()
     }
     std::fill(memo_.begin(), memo_.end(), std::byte{0});
     std::fill(memoText_.begin(), memoText_.end(), std::byte{0});
+    memoTextUsed_ = 0;
+    memoUnread_ = false;
+    memoReadFailed_ = false;
+}
+
+bool DataFile::completeMemo()
+{
+    if (!memoUnread_) {
+        return !memoReadFailed_;
+    }
+    memoUnread_ = false;
+    SqlStatement statement(connection_,
+                           "SELECT " + datasql::quoted(declaration_.columnOf(declaration_.memoField()).name) +
+                               " FROM " + datasql::quoted(declaration_.label()) + " WHERE " + identityCondition(1));
+    bindIdentity(statement, 1, current_);
+    std::size_t kept = 0;
+    switch (statement.step()) {
+    case SqlStatement::Step::HasRow: {
+        const auto body = statement.bytesAt(0);
+        kept = std::min(body.size(), memo_.size());
+        std::copy_n(body.begin(), kept, memo_.begin());
+        break;
+    }
+    case SqlStatement::Step::Done:
+        // Removed by someone else meanwhile: there is no body to write back, and a change fails anyway.
+        break;
+    case SqlStatement::Step::Failed:
+        memoReadFailed_ = true;
+        break;
+    }
+    std::fill(memo_.begin() + static_cast<std::ptrdiff_t>(kept), memo_.end(), std::byte{0});
+    return !memoReadFailed_;
+}
+
+bool DataFile::checkMemoReadable()
+{
+    if (completeMemo()) {
+        return true;
+    }
+    setLastError(DataFileError, "the body of the current record of " + describe() +
+                                    " could not be read, so writing the record would lose it");
+    return false;
+}
+
+void DataFile::setMemoText(std::string_view text)
+{
+    if (memoText_.empty()) {
+        return;
+    }
+    text = text.substr(0, text.find('\0'));
+    const std::size_t kept = utf8CutLength(text, memoText_.size() - 1);
+    std::copy_n(reinterpret_cast<const std::byte*>(text.data()), kept, memoText_.begin());
+    if (kept < memoTextUsed_) {
+        std::fill(memoText_.begin() + static_cast<std::ptrdiff_t>(kept),
+                  memoText_.begin() + static_cast<std::ptrdiff_t>(memoTextUsed_), std::byte{0});
+    }
+    // The terminator, when no longer text stood there before.
+    memoText_[kept] = std::byte{0};
+    memoTextUsed_ = kept;
 }
 
 std::string DataFile::describe() const
@@ -632,6 +709,8 @@ void DataFile::close()
         return;
     }
     checkOwner();
+    // The buffers keep the whole current record after closing.
+    completeMemo();
     // Closing drops a transaction that was never committed.
     connection_.close();
     shareLock_.release();
@@ -790,10 +869,28 @@ void DataFile::bindIdentity(SqlStatement& statement, int firstParameter, const R
     }
 }
 
-void DataFile::loadRow(const Row& row, bool keep)
+void DataFile::loadRow(const Row& row, bool keep, bool withMemo)
 {
-    recordvalues::load(declaration_, row, record(), memo_, memoText_);
-    current_ = identityOfRow(row);
+    recordvalues::loadRecord(declaration_, row, record());
+    if (const int memo = declaration_.memoField(); memo != 0) {
+        if (withMemo) {
+            const std::string& body = std::get<std::string>(row[static_cast<std::size_t>(memo - 1)]);
+            const std::size_t kept = std::min(body.size(), memo_.size());
+            std::copy_n(reinterpret_cast<const std::byte*>(body.data()), kept, memo_.begin());
+            std::fill(memo_.begin() + static_cast<std::ptrdiff_t>(kept), memo_.end(), std::byte{0});
+        }
+        memoUnread_ = !withMemo;
+        memoReadFailed_ = false;
+    }
+    if (const int memoText = declaration_.memoTextField(); memoText != 0) {
+        setMemoText(std::get<std::string>(row[static_cast<std::size_t>(memoText - 1)]));
+    }
+    // The identity's values are copied into the storage they had, so that reading on allocates nothing.
+    const auto& identity = declaration_.key(declaration_.primaryKey()).components;
+    current_.resize(identity.size());
+    for (std::size_t i = 0; i < identity.size(); ++i) {
+        current_[i] = row[static_cast<std::size_t>(identity[i].field - 1)];
+    }
     if (keep) {
         read_ = row;
     } else {
@@ -801,28 +898,37 @@ void DataFile::loadRow(const Row& row, bool keep)
     }
 }
 
-DataFile::Saved DataFile::save() const
-{
-    const auto buffer = record();
-    return {{buffer.begin(), buffer.end()}, {memo_.begin(), memo_.end()}, memoText_, current_, read_};
-}
-
-void DataFile::saveInto(Saved& saved) const
+void DataFile::saveInto(Saved& saved, bool withMemo)
 {
     const auto buffer = record();
     saved.record.assign(buffer.begin(), buffer.end());
-    saved.memo.assign(memo_.begin(), memo_.end());
-    saved.memoText.assign(memoText_.begin(), memoText_.end());
+    if (withMemo) {
+        saved.memo.assign(memo_.begin(), memo_.end());
+    } else {
+        saved.memo.clear();
+    }
+    saved.memoText.assign(memoText_.begin(), memoText_.begin() + static_cast<std::ptrdiff_t>(memoTextUsed_));
     saved.current = current_;
+    saved.read = std::move(read_);
+    read_.clear();
+    saved.memoUnread = memoUnread_;
 }
 
-void DataFile::restore(const Saved& saved)
+void DataFile::restore(Saved& saved)
 {
     std::copy(saved.record.begin(), saved.record.end(), record().begin());
-    std::copy(saved.memo.begin(), saved.memo.end(), memo_.begin());
+    if (!saved.memo.empty()) {
+        std::copy(saved.memo.begin(), saved.memo.end(), memo_.begin());
+    }
     std::copy(saved.memoText.begin(), saved.memoText.end(), memoText_.begin());
+    if (saved.memoText.size() < memoTextUsed_) {
+        std::fill(memoText_.begin() + static_cast<std::ptrdiff_t>(saved.memoText.size()),
+                  memoText_.begin() + static_cast<std::ptrdiff_t>(memoTextUsed_), std::byte{0});
+    }
+    memoTextUsed_ = saved.memoText.size();
     current_ = saved.current;
-    read_ = saved.read;
+    read_ = std::move(saved.read);
+    memoUnread_ = saved.memoUnread;
 }
 
 bool DataFile::get(int key)
@@ -914,8 +1020,7 @@ Row DataFile::bindBuffers(SqlStatement& statement, bool keepUnchanged) const
 void DataFile::keepWritten(Row written)
 {
     if (declaration_.memoText()) {
-        FieldRef(FieldType::CString, memoText_)
-            .setText(std::get<std::string>(written[static_cast<std::size_t>(declaration_.memoTextField() - 1)]));
+        setMemoText(std::get<std::string>(written[static_cast<std::size_t>(declaration_.memoTextField() - 1)]));
     }
     read_ = std::move(written);
 }
@@ -961,7 +1066,7 @@ bool DataFile::explainDuplicate(bool excludeCurrent)
 bool DataFile::add()
 {
     duplicateKey_ = 0;
-    if (!checkWritable()) {
+    if (!checkWritable() || !checkMemoReadable()) {
         return false;
     }
     if (!insertBuffers()) {
@@ -1028,7 +1133,7 @@ bool DataFile::addNumbered(int key)
                               " cannot be numbered: it needs exactly one numeric component");
     }
     duplicateKey_ = 0;
-    if (!checkWritable()) {
+    if (!checkWritable() || !checkMemoReadable()) {
         return false;
     }
     if (!withWriteTransaction(&DataFile::addNumberedInside, key)) {
@@ -1041,7 +1146,7 @@ bool DataFile::addNumbered(int key)
 bool DataFile::put()
 {
     duplicateKey_ = 0;
-    if (!checkWritable()) {
+    if (!checkWritable() || !checkMemoReadable()) {
         return false;
     }
     if (current_.empty()) {
@@ -1080,6 +1185,8 @@ bool DataFile::remove()
     if (!checkWritable()) {
         return false;
     }
+    // The buffers keep the removed record whole, as far as its body can still be read.
+    completeMemo();
     if (current_.empty()) {
         setLastError(NoCurrentEntryError, "no record of " + describe() + " has been read to be deleted");
         return false;

@@ -75,13 +75,18 @@ public:
         }
         return *std::launder(reinterpret_cast<T*>(record_.get()));
     }
-    // The memo buffer; empty when the file has no memo.
-    std::span<std::byte> memo() { return memo_; }
-    std::span<const std::byte> memo() const { return memo_; }
+    // The memo buffer; empty when the file has no memo. A read through a view that leaves the memo out reads
+    // the body here when it is first asked for (or written back), so the buffers hold the whole record for
+    // whoever uses them; take the buffer afresh after such a read rather than keeping an earlier span.
+    std::span<std::byte> memo();
+    std::span<const std::byte> memo() const;
     // File field n of the buffers (the memo as a STRING of its size, the memo text as a CSTRING of the memo's
     // size); a null view when there is no field n. The memo text holds what the last read, add or change
-    // kept for the memo; what the program writes into it is never stored.
+    // kept for the memo; what the program writes into it is never stored, and the driver notes only writes
+    // through a reference taken after the last read.
     FieldRef field(int number);
+    // The memo text buffer (a CSTRING of the memo's size), to read; empty without a memo text.
+    std::span<const std::byte> memoText() const { return memoText_; }
     // Numbers 0, STRING fields blanks, CSTRING fields, the bytes between fields, the memo and its text zero.
     void clearBuffers();
 
@@ -140,10 +145,11 @@ private:
     // What a failed read restores.
     struct Saved {
         std::vector<std::byte> record;
-        std::vector<std::byte> memo;
-        std::vector<std::byte> memoText;
+        std::vector<std::byte> memo;     // empty when the reads to undo leave the memo alone
+        std::vector<std::byte> memoText; // its bytes in use; zero behind them
         Row current;
         Row read;
+        bool memoUnread = false;
     };
 
     bool checkOpen();
@@ -171,12 +177,21 @@ private:
     Row identityOfBuffers() const;
     FieldValue bufferValue(int field) const;
     // Loads a row into the buffers. `keep`: the row is remembered, so that a change writes the fields the
-    // program left alone back as they were read.
-    void loadRow(const Row& row, bool keep = false);
-    Saved save() const;
-    // The same into `saved`, reusing its storage.
-    void saveInto(Saved& saved) const;
-    void restore(const Saved& saved);
+    // program left alone back as they were read. Without `withMemo` the row holds no body: the memo buffer is
+    // left as it is until the body is first asked for.
+    void loadRow(const Row& row, bool keep = false, bool withMemo = true);
+    // The buffers as they stand, into `saved` (reusing its storage), so that reads that change them can be
+    // undone; without `withMemo` the reads to undo leave the memo buffer alone. The row as read moves into
+    // `saved`: a read through a view forgets it anyway.
+    void saveInto(Saved& saved, bool withMemo);
+    void restore(Saved& saved);
+    // Reads the body that a read left out into the memo buffer; false when it cannot be read, the buffer then
+    // empty and writes of this record refused.
+    bool completeMemo();
+    // Sets the memo text buffer, zero-filling only the bytes that held text before.
+    void setMemoText(std::string_view text);
+    // Whether a write may go on: the body that a read left out could be read.
+    bool checkMemoReadable();
     std::string describe() const;
 
     const FileDeclaration& declaration_;
@@ -185,6 +200,11 @@ private:
     std::vector<std::byte> memoStorage_;
     std::span<std::byte> memo_;
     std::vector<std::byte> memoText_; // a CSTRING of the memo's size; empty without a memo text
+    // Bytes of the memo text buffer that may hold something other than zero: past them the buffer is zero, so
+    // that a read zero-fills and saves only what the texts before it used.
+    std::size_t memoTextUsed_ = 0;
+    bool memoUnread_ = false;     // the current record's body is not in the memo buffer yet
+    bool memoReadFailed_ = false; // it could not be read there: writing the record would lose it
     SqlConnection connection_;
     ShareLock shareLock_;
     bool readOnly_ = false;

@@ -108,21 +108,37 @@ Row read(const SqlStatement& statement, const FileDeclaration& declaration, int 
     return row;
 }
 
-void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo,
-          std::span<std::byte> memoText)
+void readInto(Row& row, const SqlStatement& statement, const FileDeclaration& declaration,
+              const std::vector<int>& statementColumn)
+{
+    const auto& columns = declaration.columns();
+    row.resize(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int index = statementColumn[c];
+        if (index < 0) {
+            continue;
+        }
+        FieldValue& value = row[c];
+        if (columns[c].kind == ColumnKind::Integer) {
+            value = statement.integerAt(index);
+            continue;
+        }
+        const std::string_view bytes =
+            columns[c].kind == ColumnKind::Memo ? asText(statement.bytesAt(index)) : statement.textAt(index);
+        if (auto* text = std::get_if<std::string>(&value)) {
+            text->assign(bytes);
+        } else {
+            value.emplace<std::string>(bytes);
+        }
+    }
+}
+
+void loadRecord(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record)
 {
     std::fill(record.begin(), record.end(), std::byte{0});
     for (const ColumnInfo& column : declaration.columns()) {
         const FieldValue& value = row[static_cast<std::size_t>(column.field - 1)];
-        if (column.kind == ColumnKind::Memo) {
-            const std::string& body = std::get<std::string>(value);
-            const std::size_t kept = std::min(body.size(), memo.size());
-            std::memcpy(memo.data(), body.data(), kept);
-            std::fill(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(), std::byte{0});
-            continue;
-        }
-        if (column.field == declaration.memoTextField()) {
-            FieldRef(FieldType::CString, memoText).setText(std::get<std::string>(value));
+        if (column.kind == ColumnKind::Memo || column.field == declaration.memoTextField()) {
             continue;
         }
         const FieldRef field = declaration.layout().fieldIn(column.field, record);

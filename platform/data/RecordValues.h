@@ -33,10 +33,15 @@ void bind(SqlStatement& statement, int index, const FieldValue& value, ColumnKin
 // The row that a statement selecting every column, in column order, from `firstColumn` on, stands on.
 Row read(const SqlStatement& statement, const FileDeclaration& declaration, int firstColumn = 0);
 
-// Rebuilds the record buffer (STRING fields blank-filled, CSTRING fields and the bytes between fields
-// zero-filled), the memo buffer (zero-filled behind the body) and the memo text buffer (a CSTRING) from a row.
-void load(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record, std::span<std::byte> memo,
-          std::span<std::byte> memoText);
+// Reads into `row` (one value per column of the file) the columns that a statement selects: column `c` of
+// the file is the statement's `statementColumn[c]`, or left as it is where that is -1. The row's texts keep
+// their storage, so that reading row after row into the same rows allocates nothing.
+void readInto(Row& row, const SqlStatement& statement, const FileDeclaration& declaration,
+              const std::vector<int>& statementColumn);
+
+// Rebuilds the record buffer from a row: STRING fields blank-filled, CSTRING fields and the bytes between
+// fields zero-filled. The memo and its text are the file's to load.
+void loadRecord(const FileDeclaration& declaration, const Row& row, std::span<std::byte> record);
 
 // True when loading `value` into field `field` (a column's field or the memo) gives exactly what the
 // buffers hold now: the program has not changed the field since the value was read.

@@ -61,6 +61,8 @@ View::View(DataFile& file, std::vector<int> fields)
                                   std::to_string(number) + ", which the file does not have");
         }
     }
+    readsMemo_ = declaration.memoField() != 0 &&
+                 std::find(fields_.begin(), fields_.end(), declaration.memoField()) != fields_.end();
     setKeyOrder(declaration.primaryKey());
 }
 
@@ -167,6 +169,8 @@ void View::captureRange()
 void View::dropBatch()
 {
     batch_.clear();
+    batchNext_ = 0;
+    batchEnd_ = 0;
     batchSize_ = firstBatchRows;
     batchTail_.reset();
     batchExhausted_ = false;
@@ -188,16 +192,31 @@ void View::reset()
     captureRange();
     cursor_ = {};
     lastRead_.clear();
+    rowTestPassed_ = false;
     dropBatch();
 }
 
 std::vector<FieldValue> View::termValues(const Row& row) const
 {
     std::vector<FieldValue> values;
-    for (const viewposition::Term& term : terms_) {
-        values.push_back(row[static_cast<std::size_t>(term.field - 1)]);
-    }
+    setTermValues(row, values);
     return values;
+}
+
+void View::setTermValues(const Row& row, std::vector<FieldValue>& values) const
+{
+    values.resize(terms_.size());
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        values[i] = row[static_cast<std::size_t>(terms_[i].field - 1)];
+    }
+}
+
+Row& View::batchSlot()
+{
+    if (batchEnd_ == batch_.size()) {
+        batch_.emplace_back();
+    }
+    return batch_[batchEnd_];
 }
 
 std::string View::position() const
@@ -315,6 +334,7 @@ bool View::reget(std::string_view position)
     }
     file_.loadRow(row, true);
     dropBatch();
+    rowTestPassed_ = false;
     cursor_ = {true, termValues(row), false, false};
     lastRead_ = cursor_.values;
     clearLastError();
@@ -371,47 +391,74 @@ std::string View::readStatement(bool forward, const std::string* columns, bool c
 bool View::fetch(bool forward)
 {
     const FileDeclaration& declaration = file_.declaration();
+    const int fieldCount = declaration.fieldCount();
     std::optional<std::vector<int>> testFields;
     if (rowTest_.passes) {
         if (rowTest_.fields) {
             testFields = rowTest_.fields();
         } else {
             testFields.emplace();
-            for (int field = 1; field <= declaration.fieldCount(); ++field) {
+            for (int field = 1; field <= fieldCount; ++field) {
                 testFields->push_back(field);
             }
         }
     }
     const bool tested = testFields.has_value();
-    // A tested read selects the order's terms and the test's fields only, so that a row it passes over costs
-    // no more than those columns; the rows it keeps are read whole by their identity.
+    // A read loads the record's fields, the memo text, and the memo's body when the memo is one of the view's
+    // fields. A tested read selects the order's terms, the test's fields and the record's fields (small, and
+    // stored ahead of the texts), so that a row it passes over costs no more than those; a row it keeps is read
+    // from the same statement, and only the texts the statement lacks are looked up by its identity.
+    auto loaded = [&](int field) {
+        return field <= declaration.layout().fieldCount() || field == declaration.memoTextField() ||
+               (readsMemo_ && field == declaration.memoField());
+    };
     std::string columns;
-    std::vector<int> columnOfField;
-    if (tested) {
-        columnOfField.assign(static_cast<std::size_t>(declaration.fieldCount()) + 1, -1);
-        int index = 0;
-        auto select = [&](int field) {
+    std::vector<int> statementColumn(static_cast<std::size_t>(fieldCount), -1);   // by column, from 0
+    std::vector<int> columnOfField(static_cast<std::size_t>(fieldCount) + 1, -1); // what the test may read
+    int index = 0;
+    auto select = [&](int field) {
+        int& column = statementColumn[static_cast<std::size_t>(field - 1)];
+        if (column < 0) {
             columns += (columns.empty() ? "" : ",") + datasql::quoted(declaration.columnOf(field).name);
-            columnOfField[static_cast<std::size_t>(field)] = index++;
-        };
-        for (const viewposition::Term& term : terms_) {
-            select(term.field);
+            column = index++;
         }
+        return column;
+    };
+    for (const viewposition::Term& term : terms_) {
+        columnOfField[static_cast<std::size_t>(term.field)] = select(term.field);
+    }
+    if (tested) {
         for (const int field : *testFields) {
-            if (field < 1 || field > declaration.fieldCount()) {
+            if (field < 1 || field > fieldCount) {
                 recordProgrammerError("a row test of the view of " + declaration.label() + " names field " +
                                       std::to_string(field) + ", which the file does not have");
             }
-            if (columnOfField[static_cast<std::size_t>(field)] < 0) {
+            columnOfField[static_cast<std::size_t>(field)] = select(field);
+        }
+        for (int field = 1; field <= declaration.layout().fieldCount(); ++field) {
+            select(field);
+        }
+    } else {
+        for (int field = 1; field <= fieldCount; ++field) {
+            if (loaded(field)) {
                 select(field);
             }
+        }
+    }
+    // The texts a kept row still needs, by their identity.
+    std::string missing;
+    std::vector<int> missingColumn(static_cast<std::size_t>(fieldCount), -1);
+    int missingIndex = 0;
+    for (int field = 1; field <= fieldCount; ++field) {
+        if (loaded(field) && statementColumn[static_cast<std::size_t>(field - 1)] < 0) {
+            missing += (missing.empty() ? "" : ",") + datasql::quoted(declaration.columnOf(field).name);
+            missingColumn[static_cast<std::size_t>(field - 1)] = missingIndex++;
         }
     }
     // Held until the statement is done with it.
     const std::shared_ptr<const CandidateSet> candidates =
         rowTest_.candidates ? rowTest_.candidates() : std::shared_ptr<const CandidateSet>();
-    SqlStatement statement(file_.connection_,
-                           readStatement(forward, tested ? &columns : nullptr, candidates != nullptr));
+    SqlStatement statement(file_.connection_, readStatement(forward, &columns, candidates != nullptr));
     int parameter = 1;
     for (std::size_t i = 0; i < rangeTerms_; ++i) {
         recordvalues::bind(statement, parameter++, rangeValues_[i], declaration.columnOf(terms_[i].field).kind, true);
@@ -430,40 +477,41 @@ bool View::fetch(bool forward)
     batchStamp_ = rowTest_.stamp ? rowTest_.stamp() : std::string();
     batchTail_.reset();
     batchExhausted_ = false;
-    std::optional<SqlStatement> whole;
-    if (tested) {
-        whole.emplace(file_.connection_, "SELECT " + datasql::columnList(declaration) + " FROM " +
-                                             datasql::quoted(declaration.label()) + " WHERE " +
-                                             file_.identityCondition(1));
+    batchTested_ = tested;
+    std::optional<SqlStatement> lookup;
+    if (!missing.empty()) {
+        lookup.emplace(file_.connection_, "SELECT " + missing + " FROM " + datasql::quoted(declaration.label()) +
+                                              " WHERE " + file_.identityCondition(1));
     }
-    // The term values of the row the statement stands on: its place in the order and its identity.
+    // The term values of the row the statement stands on: its place in the order.
     auto termValuesHere = [&] {
         std::vector<FieldValue> values;
-        for (std::size_t i = 0; i < terms_.size(); ++i) {
-            const int index = static_cast<int>(i);
-            switch (declaration.columnOf(terms_[i].field).kind) {
+        for (const viewposition::Term& term : terms_) {
+            const int at = statementColumn[static_cast<std::size_t>(term.field - 1)];
+            switch (declaration.columnOf(term.field).kind) {
             case ColumnKind::Integer:
-                values.emplace_back(statement.integerAt(index));
+                values.emplace_back(statement.integerAt(at));
                 break;
             case ColumnKind::Memo: {
-                const auto bytes = statement.bytesAt(index);
+                const auto bytes = statement.bytesAt(at);
                 values.emplace_back(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                 break;
             }
             case ColumnKind::Text:
-                values.emplace_back(std::string(statement.textAt(index)));
+                values.emplace_back(std::string(statement.textAt(at)));
                 break;
             }
         }
         return values;
     };
+    const auto& identityComponents = declaration.key(declaration.primaryKey()).components;
     std::size_t bytes = 0;
     std::size_t stepped = 0;
     const StoredRow stored(statement, columnOfField);
     for (;;) {
         const SqlStatement::Step step = statement.step();
         if (step == SqlStatement::Step::Failed) {
-            if (batch_.empty()) {
+            if (batchEnd_ == 0) {
                 return file_.failed(statement.resultCode(), "cannot read");
             }
             // The records read before a damaged part of the file are still there; the next batch starts
@@ -475,49 +523,42 @@ bool View::fetch(bool forward)
             break;
         }
         ++stepped;
-        if (!tested) {
-            batch_.push_back(recordvalues::read(statement, declaration));
-        } else {
-            bool kept = false;
-            if (rowTest_.passes(stored)) {
-                const std::vector<FieldValue> values = termValuesHere();
-                Row identity;
-                for (const KeyComponent& component : declaration.key(declaration.primaryKey()).components) {
-                    for (std::size_t i = 0; i < terms_.size(); ++i) {
-                        if (terms_[i].field == component.field) {
-                            identity.push_back(values[i]);
-                            break;
-                        }
-                    }
-                }
-                whole->reset();
-                file_.bindIdentity(*whole, 1, identity);
-                const SqlStatement::Step found = whole->step();
-                if (found == SqlStatement::Step::Failed) {
-                    batch_.clear();
-                    return file_.failed(whole->resultCode(), "cannot read");
-                }
-                if (found == SqlStatement::Step::HasRow) {
-                    batch_.push_back(recordvalues::read(*whole, declaration));
-                    kept = true;
-                }
+        if (tested && !rowTest_.passes(stored)) {
+            if (stepped == limit) {
+                // The statement stops here: the next one reads on from this row, not from the last one kept.
+                batchTail_ = termValuesHere();
             }
-            if (!kept) {
-                if (stepped == limit) {
-                    // The statement stops here: the next one reads on from this row, not from the last one kept.
-                    batchTail_ = termValuesHere();
-                }
+            continue;
+        }
+        Row& row = batchSlot();
+        recordvalues::readInto(row, statement, declaration, statementColumn);
+        // Both statements read in one transaction, so the row is there for the lookup.
+        if (lookup) {
+            identity_.resize(identityComponents.size());
+            for (std::size_t i = 0; i < identityComponents.size(); ++i) {
+                identity_[i] = row[static_cast<std::size_t>(identityComponents[i].field - 1)];
+            }
+            lookup->reset();
+            file_.bindIdentity(*lookup, 1, identity_);
+            const SqlStatement::Step found = lookup->step();
+            if (found == SqlStatement::Step::Failed) {
+                dropBatch();
+                return file_.failed(lookup->resultCode(), "cannot read");
+            }
+            if (found != SqlStatement::Step::HasRow) {
                 continue;
             }
+            recordvalues::readInto(row, *lookup, declaration, missingColumn);
         }
-        bytes += recordvalues::size(batch_.back());
-        if (bytes >= batchBytes || batch_.size() >= batchSize_) {
+        ++batchEnd_;
+        bytes += recordvalues::size(row);
+        if (bytes >= batchBytes || batchEnd_ >= batchSize_) {
             break;
         }
     }
     batchForward_ = forward;
     batchChanges_ = file_.changes_;
-    largestBatch_ = std::max(largestBatch_, batch_.size());
+    largestBatch_ = std::max(largestBatch_, batchEnd_);
     batchSize_ = std::min(batchSize_ * 2, largestBatchRows);
     return true;
 }
@@ -528,7 +569,8 @@ bool View::read(bool forward)
         return false;
     }
     reachedEnd_ = false;
-    if (batch_.empty()) {
+    rowTestPassed_ = false;
+    if (batchNext_ == batchEnd_) {
         // The end that an earlier read met may have moved: other connections write too.
         batchExhausted_ = false;
     }
@@ -537,13 +579,16 @@ bool View::read(bool forward)
     }
     bool saved = false;
     for (;;) {
-        if (!batch_.empty() && batchChanges_ != file_.changes_) {
+        if (batchNext_ < batchEnd_ && batchChanges_ != file_.changes_) {
             // The filter wrote through the file: read on from the database, not from the old batch.
             dropBatch();
         }
         // Rows the row test passed over may follow the last row kept: read on beyond them, a statement at a
         // time, until a row is kept or the records end.
-        while (batch_.empty() && !batchExhausted_) {
+        while (batchNext_ == batchEnd_ && !batchExhausted_) {
+            // The rows already returned give their storage to the next batch.
+            batchNext_ = 0;
+            batchEnd_ = 0;
             if (batchTail_) {
                 cursor_ = {true, std::move(*batchTail_), false, false};
                 batchTail_.reset();
@@ -558,7 +603,7 @@ bool View::read(bool forward)
                 break;
             }
         }
-        if (batch_.empty()) {
+        if (batchNext_ == batchEnd_) {
             // Past the end: reading back starts with the record the cursor stands on.
             (forward ? cursor_.includeBackward : cursor_.includeForward) = true;
             (forward ? cursor_.includeForward : cursor_.includeBackward) = false;
@@ -571,19 +616,23 @@ bool View::read(bool forward)
             return false;
         }
         if (!saved) {
-            file_.saveInto(saved_);
+            file_.saveInto(saved_, readsMemo_);
             saved = true;
         }
-        Row row = std::move(batch_.front());
-        batch_.pop_front();
-        file_.loadRow(row);
-        cursor_ = {true, termValues(row), false, false};
+        const Row& row = batch_[batchNext_++];
+        file_.loadRow(row, false, readsMemo_);
+        cursor_.positioned = true;
+        setTermValues(row, cursor_.values);
+        cursor_.includeForward = false;
+        cursor_.includeBackward = false;
+        rowTestPassed_ = batchTested_;
         const int answer = filter_ ? filter_() : RecordAccepted;
         if (answer == RecordAccepted) {
             lastRead_ = cursor_.values;
             clearLastError();
             return true;
         }
+        rowTestPassed_ = false;
         if (answer == RecordOutOfRange) {
             file_.restore(saved_);
             setLastError(EntryNotFoundError,

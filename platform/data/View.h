@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,10 +64,11 @@ struct RowTest {
     std::function<std::shared_ptr<const CandidateSet>()> candidates;
 };
 
-// Records are read into the file's buffers whole (record and memo), so a record read through a view can be
-// changed and written back through the file. A view reads in small batches that resume from the last
-// record's order values, never skipping over or holding the whole file, and it reads afresh after its own
-// file copy writes; records that other connections write show up in the next batch.
+// Records are read into the file's buffers whole, so a record read through a view can be changed and written
+// back through the file: the record and the memo text at once, and the memo's body too when the memo is one
+// of the view's fields; otherwise the file reads the body when it is first asked for (DataFile::memo). A view reads in
+// small batches that resume from the last record's order values, never skipping over or holding the whole file, and it
+// reads afresh after its own file copy writes; records that other connections write show up in the next batch.
 //
 // Reading sets the thread's last error like the file's operations: EntryNotFoundError (30) when no further
 // record is there in that direction or the filter ended the read, the buffers then as they were before the
@@ -101,6 +101,10 @@ public:
     // Whether the last failed read came to the end of the records in its direction, rather than being ended
     // by the filter or an error.
     bool reachedEnd() const { return reachedEnd_; }
+    // Whether the row test looked at the record just read, and passed it, under the settings that its stamp
+    // showed when the read began; for the filter, which need not judge again what the test judged the same
+    // way. False for records read without the test.
+    bool rowTestPassed() const { return rowTestPassed_; }
 
     // Reading starts afresh: next() reads the first record, previous() the last.
     void reset();
@@ -129,6 +133,9 @@ private:
 
     bool read(bool forward);
     bool fetch(bool forward);
+    // The next row of the batch to fill, keeping the storage of the rows read before.
+    Row& batchSlot();
+    void setTermValues(const Row& row, std::vector<FieldValue>& values) const;
     bool rowTestChanged() const;
     // Selects every column, or with `columns` those alone; with `candidates`, only rows of the set bound as the
     // parameter after the batch size.
@@ -144,6 +151,7 @@ private:
     std::vector<int> fields_;
     std::vector<viewposition::Term> terms_; // the order's, then the primary key's that it lacks
     std::vector<bool> identityTerm_;        // whether a term is a primary key component
+    bool readsMemo_ = false;                // the memo is one of the view's fields, so reads load its body
     std::size_t rangeTerms_ = 0;
     std::vector<FieldValue> rangeValues_;
     RecordFilter filter_;
@@ -159,7 +167,14 @@ private:
     DataFile::Saved saved_;
     Cursor cursor_;
     std::vector<FieldValue> lastRead_; // term values of the record last read; empty when none
-    std::deque<Row> batch_;
+    // Rows read ahead: batch_[batchNext_] up to batch_[batchEnd_] are still to be returned; the rows beyond
+    // keep their storage for the next batch.
+    std::vector<Row> batch_;
+    std::size_t batchNext_ = 0;
+    std::size_t batchEnd_ = 0;
+    bool batchTested_ = false; // the row test passed every row of the batch
+    bool rowTestPassed_ = false;
+    Row identity_; // the primary key of a row being read, kept for its storage
     bool batchForward_ = true;
     std::uint64_t batchChanges_ = 0;
     std::size_t batchSize_;

@@ -2,10 +2,18 @@
 // item number never matching as text.
 #include "app/SearchFilter.h"
 
+#include "AppTestFolder.h"
+#include "app/ItemRecord.h"
+#include "app/ItemSearch.h"
+#include "platform/data/View.h"
+#include "platform/runtime/LastError.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,11 +83,13 @@ TEST(SearchFilter, bytesBehindTheSubjectsTerminatorAreSearchedAsStored)
     EXPECT_EQ(app::FilterItem({"hidden", false, false, false}, record, memo), 0);
 }
 
+struct Stored {
+    std::string keywords, subject, fileName, body;
+};
+
 // Items of ASCII, accented, Greek and CJK words, full-width letters, empty fields and fields filled to their
-// last byte (where a cut must not split a character), searched for slices of their own texts and for words
-// they may not hold, with every option. The matcher on the stored texts accepts exactly what FilterItem
-// accepts on the buffers that a read builds from them.
-TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
+// last byte (where a cut must not split a character).
+std::vector<Stored> generatedCorpus(std::mt19937& random, int count)
 {
     const std::string words[] = {"alpha",
                                  "Beta",
@@ -97,32 +107,33 @@ TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
                                  "x",
                                  "\xC3",
                                  "tail"};
-    std::mt19937 random(5);
     auto text = [&](std::size_t most) {
         std::string value;
-        const std::size_t count = random() % 6 == 0 ? 0 : random() % (most + 1);
-        while (value.size() < count) {
+        const std::size_t size = random() % 6 == 0 ? 0 : random() % (most + 1);
+        while (value.size() < size) {
             value += words[random() % std::size(words)];
         }
         return value;
     };
-    struct Stored {
-        std::string keywords, subject, fileName, body;
-    };
     std::vector<Stored> corpus;
-    for (int n = 0; n < 150; ++n) {
+    for (int n = 0; n < count; ++n) {
         // Up to past the fields' widths, so that some are filled to their last byte and cut.
         corpus.push_back({text(120), text(120), text(60), text(n % 10 == 0 ? 300 : 40)});
     }
     corpus.push_back({"", "", "", ""});
     corpus.push_back({std::string(99, 'k') + "\xC3\xA4", std::string(98, 's') + "\xCE\xBB", "f", "b"});
     corpus.push_back({"k", "s", "f", std::string("body\0hidden", 11)});
+    return corpus;
+}
 
+// Words they may not hold, and slices of their own texts, some across the keywords' end and the subject's
+// start.
+std::vector<std::string> generatedNeedles(std::mt19937& random, const std::vector<Stored>& corpus, int slices)
+{
     std::vector<std::string> needles = {
         "a",      "A",   "ta", "\xC3\xA4", "\xCE\x9B\xCE\x8C", "\xCF\x82",   "\xE6\x9D\xB1", "\xEF\xBD\x82",
         "hidden", "zzz", "  ", "e\xC3",    "kkkk\xC3\x84",     "sss\xCE\x9B"};
-    for (int n = 0; n < 60; ++n) {
-        // Slices of stored texts, some across the keywords' end and the subject's start.
+    for (int n = 0; n < slices; ++n) {
         const Stored& item = corpus[random() % corpus.size()];
         const std::string joined = item.keywords + item.subject + item.body;
         if (joined.empty()) {
@@ -131,6 +142,16 @@ TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
         const std::size_t start = random() % joined.size();
         needles.push_back(joined.substr(start, 1 + random() % 6));
     }
+    return needles;
+}
+
+// The matcher on the stored texts accepts exactly what FilterItem accepts on the buffers that a read builds
+// from them, for every needle with every option.
+TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
+{
+    std::mt19937 random(5);
+    const std::vector<Stored> corpus = generatedCorpus(random, 150);
+    const std::vector<std::string> needles = generatedNeedles(random, corpus, 60);
 
     int accepted = 0;
     int refused = 0;
@@ -156,6 +177,81 @@ TEST(SearchFilter, matcherOnStoredTextsAcceptsExactlyWhatTheFilterAccepts)
     // Both answers occur often enough for the comparison to mean something.
     EXPECT_GT(accepted, 1000);
     EXPECT_GT(refused, 1000);
+}
+
+class StoredSearch : public app_testing::AppTestFolder {
+protected:
+    void SetUp() override
+    {
+        AppTestFolder::SetUp();
+        file.setPath("Varida.sqlite3");
+        ASSERT_TRUE(file.create()) << rt::PushErrorText();
+        ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    }
+    void TearDown() override
+    {
+        file.close();
+        AppTestFolder::TearDown();
+    }
+
+    void store(const std::vector<Stored>& corpus)
+    {
+        ASSERT_TRUE(file.begin(5));
+        for (std::int32_t id = 1; const Stored& stored : corpus) {
+            file.clearBuffers();
+            file.recordAs<app::ItemRecord>() = item(id++, stored.keywords, stored.subject, stored.fileName);
+            const auto memo = file.memo();
+            std::copy_n(reinterpret_cast<const std::byte*>(stored.body.data()),
+                        std::min(stored.body.size(), memo.size()), memo.begin());
+            ASSERT_TRUE(file.add()) << rt::PushErrorText();
+        }
+        ASSERT_TRUE(file.commit());
+    }
+
+    // What FilterItem accepts of records read whole, one by one.
+    std::set<std::int32_t> filterItemAccepts(const app::SearchSettings& search)
+    {
+        std::set<std::int32_t> ids;
+        rt::View view(file);
+        while (view.next()) {
+            if (app::FilterItem(search, file.recordAs<app::ItemRecord>(), file.memoText()) == 0) {
+                ids.insert(file.recordAs<app::ItemRecord>().ID);
+            }
+        }
+        return ids;
+    }
+
+    rt::DataFile file{app::VaridaDeclaration()};
+};
+
+// The browse's search on a view of the stored items accepts exactly what FilterItem accepts, for every needle
+// with every option, whether the row test passes over an item or the filter judges it.
+TEST_F(StoredSearch, browseSearchOnTheViewAcceptsExactlyWhatFilterItemAccepts)
+{
+    std::mt19937 random(11);
+    const std::vector<Stored> corpus = generatedCorpus(random, 120);
+    store(corpus);
+    const std::vector<std::string> needles = generatedNeedles(random, corpus, 30);
+    std::size_t accepted = 0;
+    for (const std::string& needle : needles) {
+        for (int options = 0; options < 8; ++options) {
+            SCOPED_TRACE("needle \"" + needle + "\" options " + std::to_string(options));
+            const app::SearchSettings search{needle, (options & 1) != 0, (options & 2) != 0, (options & 4) != 0};
+            const std::set<std::int32_t> expected = filterItemAccepts(search);
+            accepted += expected.size();
+            rt::View view(file, {app::ZOR::ID, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME, app::ZOR::KEYWORDS,
+                                 app::ZOR::ITEMTEXT});
+            app::ItemSearch itemSearch([&] { return search; });
+            view.setRowTest(itemSearch.rowTest());
+            view.setFilter([&] { return itemSearch.filter(view); });
+            std::set<std::int32_t> found;
+            while (view.next()) {
+                found.insert(file.recordAs<app::ItemRecord>().ID);
+            }
+            ASSERT_EQ(found, expected);
+        }
+    }
+    EXPECT_GT(accepted, 2000u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -208,6 +209,71 @@ TEST_F(MemoTextTest, view_listsAndOrdersByTheTextLikeAnyTextField)
     rt::View bodies(file, {idField, memoField});
     EXPECT_FALSE(bodies.setOrder("+ZOR:ITEMTEXT"));
     EXPECT_EQ(LastErrorCode(), rt::InvalidOrderError);
+}
+
+// A view without the memo leaves the body out of its reads; the buffers still end up as a whole read leaves
+// them for whoever asks for the body or writes the record back.
+TEST_F(MemoTextTest, viewWithoutTheMemo_readsTheBodyWhenAskedFor_andAChangeWritesItBackAsStored)
+{
+    rt::DataFile file(fileWithText());
+    open(file);
+    const std::string bodies[] = {"<b>" + std::string(3000, 'L') + "</b> long", "<i>short</i> one",
+                                  std::string("z<\0>x", 5)};
+    for (std::int32_t id = 1; const std::string& body : bodies) {
+        fillItem(file, id++, "subject", "", "", body);
+        ASSERT_TRUE(file.add()) << rt::PushErrorText();
+    }
+    auto expectText = [&](std::string_view expected) {
+        const auto bytes = file.memoText();
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(bytes.data()), expected.size()), expected);
+        EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(expected.size()), bytes.end(),
+                                [](std::byte b) { return b == std::byte{0}; }));
+    };
+    // The program's own bytes stand in both buffers before the reads.
+    std::fill(file.memo().begin(), file.memo().end(), std::byte{'?'});
+    const auto text = file.field(textField).bytes();
+    std::fill(text.begin(), text.end(), std::byte{'?'});
+
+    rt::View view(file, {idField, subjectField, fileNameField, keywordsField, textField});
+    ASSERT_TRUE(view.next());
+    expectText(std::string(3000, 'L') + " long");
+    ASSERT_TRUE(view.next());
+    // A shorter text after a longer one: zero bytes behind it, as far as the longer one went and beyond.
+    expectText("short one");
+    EXPECT_EQ(memoBody(file), bodies[1]);
+
+    // Written back without the body ever being asked for: it is stored as it was, zero byte and all.
+    ASSERT_TRUE(view.next());
+    itemOf(file).subject = "changed";
+    ASSERT_TRUE(file.put()) << rt::PushErrorText();
+    fillItem(file, 3, "");
+    ASSERT_TRUE(file.get(idKey));
+    EXPECT_EQ(memoBody(file), bodies[2]);
+    EXPECT_EQ(itemOf(file).subject.str(), "changed");
+
+    // A read that finds nothing more leaves the last record whole, its body still to be read.
+    rt::View again(file, {idField, textField});
+    EXPECT_EQ(readIds(again, true), (Ids{1, 2, 3}));
+    ASSERT_FALSE(again.next());
+    EXPECT_EQ(itemOf(file).id, 3);
+    expectText("zx");
+    EXPECT_EQ(memoBody(file), bodies[2]);
+
+    // The body of a record removed by someone else meanwhile cannot be read: a change of it fails as a change
+    // of any removed record does.
+    again.reset();
+    ASSERT_TRUE(again.next());
+    {
+        rt::DataFile other(fileWithText());
+        other.setPath(path);
+        ASSERT_TRUE(other.open());
+        fillItem(other, 1, "");
+        ASSERT_TRUE(other.get(idKey));
+        ASSERT_TRUE(other.remove());
+    }
+    EXPECT_FALSE(file.put());
+    EXPECT_EQ(LastErrorCode(), rt::EntryNotFoundError);
+    EXPECT_EQ(memoBody(file), "");
 }
 
 TEST_F(MemoTextTest, version1File_isUpgradedWithTheTextOfEveryRecord)

@@ -424,11 +424,17 @@ TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
     add(items);
     const auto kept = [](std::int32_t id) { return id % 1500 == 7 || id == 4096 || id == 4097 || id == 8999; };
     std::string setting = "some";
+    int testedRecords = 0;
     const auto makeView = [&](bool withTest) {
         auto view = std::make_unique<rt::View>(file, browseFields);
         EXPECT_TRUE(view->setOrder("+ZOR:SUBJECT,-ZOR:ID"));
-        // The filter has the last word; the row test must only refuse what it refuses.
-        view->setFilter([&] { return setting == "all" || kept(itemOf(file).id) ? 0 : 2; });
+        // The filter has the last word; the row test must only refuse what it refuses. It is told which
+        // records the test passed.
+        view->setFilter([&, withTest, at = view.get()] {
+            EXPECT_EQ(at->rowTestPassed(), withTest);
+            testedRecords += at->rowTestPassed() ? 1 : 0;
+            return setting == "all" || kept(itemOf(file).id) ? 0 : 2;
+        });
         if (withTest) {
             view->setRowTest({[&](const rt::StoredRow& row) {
                                   return setting == "all" || kept(static_cast<std::int32_t>(row.integer(idField)));
@@ -442,7 +448,9 @@ TEST_F(ViewTest, rowTest_passesOverRowsTheFilterWouldSkipAndReadsTheSameRecords)
     auto plain = makeView(false);
     auto tested = makeView(true);
     const Ids all = readIds(*plain, true);
+    EXPECT_EQ(testedRecords, 0);
     ASSERT_EQ(readIds(*tested, true), all);
+    EXPECT_EQ(testedRecords, static_cast<int>(all.size()));
     EXPECT_EQ(LastErrorCode(), rt::EntryNotFoundError);
     EXPECT_TRUE(tested->reachedEnd());
     // Past the end, reading turns back at the last record, as without the test.
