@@ -1,6 +1,7 @@
 // The declaration of the item data file `Varida` and the calling thread's copy of it.
 #include "ItemRecord.h"
 
+#include "SearchIndexPlan.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <algorithm>
@@ -11,15 +12,17 @@ namespace app {
 
 namespace {
 
-// Version 1 kept no readable text; every item gets it from its body in one statement.
+// Version 1 kept no readable text, and versions 1 and 2 had no search index and kept the body's readable
+// text behind its RTF. The table is made anew in the current layout, which fills the index as it goes.
 bool migrateVarida(rt::SchemaUpdate& update, int from)
 {
-    if (from != 1) {
+    if (from != 1 && from != 2) {
         return false;
     }
-    return update.execute("ALTER TABLE \"Varida\" ADD COLUMN \"ITEMTEXT\" TEXT NOT NULL DEFAULT ''") &&
-           update.execute("UPDATE \"Varida\" SET \"ITEMTEXT\" = " + std::string(rt::memoTextSqlFunction) +
-                          "(\"ITEM\")");
+    return update.rebuildTable([from](const rt::ColumnInfo& column) {
+        return from == 1 && column.field == ZOR::ITEMTEXT ? std::string(rt::memoTextSqlFunction) + "(\"ITEM\")"
+                                                          : std::string();
+    });
 }
 
 } // namespace
@@ -41,7 +44,8 @@ const rt::FileDeclaration& VaridaDeclaration()
             .key("ZOR:IDKEY", {rt::KeyComponent{ZOR::ID}}, true, true)
             .memo("ZOR:ITEM", ItemMemoSize)
             .memoText("ZOR:ITEMTEXT", [](std::string_view body) { return rt::ReadableText(body); })
-            .schemaVersion(2, migrateVarida)
+            .searchIndex({ZOR::KEYWORDS, ZOR::SUBJECT, ZOR::ITEMFILENAME, ZOR::ITEMTEXT}, ItemSearchText)
+            .schemaVersion(3, migrateVarida)
             .build();
     }();
     return declaration;

@@ -38,8 +38,9 @@ inline constexpr int IDKEY = 1;    // key number
 } // namespace ZOR
 
 // The declaration of `Varida`: fields ZOR:ID, ZOR:KEYWORDS, ZOR:SUBJECT, ZOR:ITEMFILENAME, the unique
-// primary key ZOR:IDKEY on ZOR:ID, the 64,000-byte memo ZOR:ITEM and its readable text ZOR:ITEMTEXT. Schema
-// version 2; a version 1 file gets the text of every item when it is first opened for writing.
+// primary key ZOR:IDKEY on ZOR:ID, the 64,000-byte memo ZOR:ITEM and its readable text ZOR:ITEMTEXT, and the
+// search index of ItemSearchText. Schema version 3; a version 1 or 2 file is made anew in this layout, with
+// its index, when it is first opened for writing.
 const rt::FileDeclaration& VaridaDeclaration();
 
 // The calling thread's copy of `Varida`, its record buffer and its memo buffer.

@@ -44,7 +44,8 @@ rt::RowTest ItemSearch::rowTest()
                 }
                 return fields;
             },
-            {}};
+            // The search index narrows the items read to those that may hold the search text.
+            [this] { return m_plan.candidates(Varida(), m_settings()); }};
 }
 
 int ItemSearch::filter(const rt::View& view)

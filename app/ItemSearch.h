@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SearchFilter.h"
+#include "SearchIndexPlan.h"
 #include "platform/data/View.h"
 
 #include <functional>
@@ -15,7 +16,8 @@ class ItemSearch {
 public:
     explicit ItemSearch(std::function<SearchSettings()> settings) : m_settings(std::move(settings)) {}
 
-    // For the view whose records `filter` judges; the view calls it back while this object lives.
+    // For a view of the calling thread's copy of the items, whose records `filter` judges; the view calls it
+    // back while this object lives.
     rt::RowTest rowTest();
     // 0 accepts the record in the file's buffers, 2 skips it.
     int filter(const rt::View& view);
@@ -25,6 +27,7 @@ private:
 
     std::function<SearchSettings()> m_settings;
     std::optional<ItemMatcher> m_matcher;
+    ItemSearchPlan m_plan;
 };
 
 } // namespace app

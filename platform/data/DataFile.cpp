@@ -2,7 +2,9 @@
 // the record operations.
 #include "DataFile.h"
 
+#include "CandidateSet.h"
 #include "DataSql.h"
+#include "SearchIndex.h"
 #include "SqlStatement.h"
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Text.h"
@@ -137,7 +139,140 @@ Contents examine(const SqlConnection& connection, const FileDeclaration& declara
 
 class ConnectionUpdate : public SchemaUpdate {
 public:
-    explicit ConnectionUpdate(SqlConnection& connection) : connection_(connection) {}
+    ConnectionUpdate(SqlConnection& connection, const FileDeclaration& declaration, SchemaUpdateProgress report)
+        : connection_(connection), declaration_(declaration), report_(report)
+    {
+    }
+
+    bool rebuildTable(const std::function<std::string(const ColumnInfo&)>& source) override
+    {
+        const std::string label = declaration_.label();
+        const std::string before = label + "_before_update";
+        // The old table's indexes would hold the names the new table's get; its triggers go with it.
+        std::vector<std::string> indexes;
+        {
+            SqlStatement statement(connection_, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                "tbl_name = ?1 AND sql IS NOT NULL");
+            statement.bindText(1, label);
+            while (statement.step() == SqlStatement::Step::HasRow) {
+                indexes.emplace_back(statement.textAt(0));
+            }
+            if (statement.resultCode() != SQLITE_DONE) {
+                return fail(statement.resultCode());
+            }
+        }
+        // Each column the copy takes over must be this program's, as this version keeps it, and every column of
+        // the old table must go somewhere: otherwise the table is another program's.
+        datasql::SchemaDescription actual;
+        int rc = SQLITE_OK;
+        if (!datasql::describeSchema(connection_, actual, rc)) {
+            return fail(rc);
+        }
+        const std::string object = "table " + label;
+        datasql::SchemaDescription reference = datasql::expectedSchema(declaration_);
+        const datasql::SchemaParts& expected = reference[object];
+        const datasql::SchemaParts& old = actual[object];
+        for (const ColumnInfo& column : declaration_.columns()) {
+            const std::string part = "column " + column.name;
+            const bool derived = source && !source(column).empty();
+            const auto found = old.find(part);
+            if (found == old.end() && !derived) {
+                foreign = "its " + object + " has no " + part;
+                return false;
+            }
+            if (found != old.end() && expected.count(part) != 0 && found->second != expected.at(part)) {
+                foreign = "the " + part + " of its " + object + " is " + found->second + " where this program keeps " +
+                          expected.at(part);
+                return false;
+            }
+        }
+        for (const auto& [part, text] : old) {
+            if (expected.find(part) == expected.end()) {
+                foreign = "its " + object + " has a " + part + " that this program does not keep";
+                return false;
+            }
+        }
+        for (const std::string& index : indexes) {
+            if (!execute("DROP INDEX " + datasql::quoted(index))) {
+                return false;
+            }
+        }
+        if (!execute("ALTER TABLE " + datasql::quoted(label) + " RENAME TO " + datasql::quoted(before))) {
+            return false;
+        }
+        for (const std::string& statement : datasql::schemaStatements(declaration_)) {
+            if (!execute(statement)) {
+                return false;
+            }
+        }
+        std::int64_t total = 0;
+        {
+            SqlStatement count(connection_, "SELECT count(*) FROM " + datasql::quoted(before));
+            if (count.step() != SqlStatement::Step::HasRow) {
+                return fail(count.resultCode());
+            }
+            total = count.integerAt(0);
+        }
+        // Records keep their rowids, which the search index and candidate sets name them by; a primary key of
+        // one number is the rowid itself.
+        const KeyDeclaration& primary = declaration_.key(declaration_.primaryKey());
+        const bool rowidKey = primary.components.size() == 1 &&
+                              declaration_.columnOf(primary.components.front().field).kind == ColumnKind::Integer;
+        std::string columns = rowidKey ? "" : "rowid";
+        std::string values = columns;
+        for (const ColumnInfo& column : declaration_.columns()) {
+            const std::string expression = source ? source(column) : std::string();
+            columns += (columns.empty() ? "" : ",") + datasql::quoted(column.name);
+            values += (values.empty() ? "" : ",") + (expression.empty() ? datasql::quoted(column.name) : expression);
+        }
+        // In steps of rowids, so that the watcher hears how far it has come; each step is one statement.
+        constexpr int recordsPerStep = 256;
+        SqlStatement boundary(connection_, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " +
+                                               datasql::quoted(before) + " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
+                                               std::to_string(recordsPerStep) + ")");
+        SqlStatement copy(connection_, "INSERT INTO " + datasql::quoted(label) + " (" + columns + ") SELECT " + values +
+                                           " FROM " + datasql::quoted(before) +
+                                           " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
+        if (!boundary.ok() || !copy.ok()) {
+            return fail(boundary.ok() ? copy.resultCode() : boundary.resultCode());
+        }
+        std::int64_t done = 0;
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        progress(0, total);
+        for (;;) {
+            boundary.reset();
+            boundary.bindInteger(1, last);
+            if (boundary.step() != SqlStatement::Step::HasRow) {
+                return fail(boundary.resultCode());
+            }
+            const std::int64_t count = boundary.integerAt(1);
+            if (count == 0) {
+                break;
+            }
+            const std::int64_t upTo = boundary.integerAt(0);
+            copy.reset();
+            copy.bindInteger(1, last);
+            copy.bindInteger(2, upTo);
+            if (copy.step() != SqlStatement::Step::Done) {
+                return fail(copy.resultCode());
+            }
+            done += count;
+            last = upTo;
+            progress(std::min(done, total), total);
+        }
+        // A statement still standing on the old table would keep it from being dropped.
+        boundary.reset();
+        copy.reset();
+        return execute("DROP TABLE " + datasql::quoted(before));
+    }
+
+    void progress(std::int64_t done, std::int64_t total) override
+    {
+        report_.started = false;
+        report_.done = done;
+        report_.total = total;
+        reportSchemaUpdate(report_);
+    }
 
     bool execute(std::string_view sql) override
     {
@@ -153,9 +288,23 @@ public:
     std::string problem;
     int resultCode = SQLITE_OK;
     bool diskFull = false;
+    std::string foreign; // why the table turned out to be another program's
 
 private:
+    // Notes why a statement failed; always false.
+    bool fail(int rc)
+    {
+        if (problem.empty()) {
+            problem = connection_.errorMessage();
+            resultCode = rc;
+            diskFull = isDiskFull(connection_, rc);
+        }
+        return false;
+    }
+
     SqlConnection& connection_;
+    const FileDeclaration& declaration_;
+    SchemaUpdateProgress report_;
 };
 
 } // namespace
@@ -577,6 +726,9 @@ bool DataFile::openDatabase(int mode, int waitMilliseconds)
     if (!datasql::registerMemoTextFunction(connection_, declaration_)) {
         return failed(SQLITE_ERROR, "cannot prepare the memo text of");
     }
+    if (!datasql::registerSearchDocumentFunction(connection_, declaration_)) {
+        return failed(SQLITE_ERROR, "cannot prepare the search index of");
+    }
     if (!datasql::registerCandidateFunction(connection_)) {
         return failed(SQLITE_ERROR, "cannot prepare the searches of");
     }
@@ -644,13 +796,21 @@ bool DataFile::prepareSchema(bool writable)
             return refused(rc);
         }
         if (version < declaration_.schemaVersion()) {
-            ConnectionUpdate update(connection_);
-            if (!declaration_.migration()(update, version) ||
-                connection_.execute("PRAGMA user_version = " + std::to_string(declaration_.schemaVersion())) !=
-                    SQLITE_OK) {
+            SchemaUpdateProgress report{declaration_.label(), path_, version, declaration_.schemaVersion()};
+            report.started = true;
+            reportSchemaUpdate(report);
+            report.started = false;
+            ConnectionUpdate update(connection_, declaration_, report);
+            const bool migrated = declaration_.migration()(update, version);
+            report.finished = true;
+            reportSchemaUpdate(report);
+            if (!migrated || connection_.execute("PRAGMA user_version = " +
+                                                 std::to_string(declaration_.schemaVersion())) != SQLITE_OK) {
                 const std::string problem = update.problem.empty() ? "the update refused it" : update.problem;
                 connection_.execute("ROLLBACK");
-                if (update.diskFull) {
+                if (!update.foreign.empty()) {
+                    setLastError(ForeignFileError, describe() + " was made by another program: " + update.foreign);
+                } else if (update.diskFull) {
                     setLastError(DiskFullError, describe() + " could not be updated from schema version " +
                                                     std::to_string(version) +
                                                     ": the disk that holds it is full, so nothing was changed");
@@ -717,6 +877,41 @@ void DataFile::close()
     current_.clear();
     read_.clear();
     ++changes_;
+}
+
+std::shared_ptr<CandidateSet> DataFile::searchCandidates(std::string_view text, std::size_t most)
+{
+    if (!isOpen() || !declaration_.searchIndex()) {
+        return nullptr;
+    }
+    checkOwner();
+    const auto runs = searchindex::trigrams(text);
+    if (!runs) {
+        return nullptr;
+    }
+    const std::string index = datasql::quoted(declaration_.searchIndexName());
+    SqlStatement statement(connection_, "SELECT rowid FROM " + index + " WHERE " + index + " MATCH ?1 LIMIT ?2");
+    statement.bindText(1, searchindex::matchQuery(*runs));
+    statement.bindInteger(2, static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX - 1) + 1));
+    auto candidates = std::make_shared<CandidateSet>();
+    SqlStatement::Step step;
+    while ((step = statement.step()) == SqlStatement::Step::HasRow) {
+        if (candidates->size() == most) {
+            return nullptr;
+        }
+        candidates->add(statement.integerAt(0));
+    }
+    return step == SqlStatement::Step::Done ? candidates : nullptr;
+}
+
+std::int64_t DataFile::highestRowid()
+{
+    if (!isOpen()) {
+        return 0;
+    }
+    checkOwner();
+    SqlStatement statement(connection_, "SELECT coalesce(max(rowid), 0) FROM " + datasql::quoted(declaration_.label()));
+    return statement.step() == SqlStatement::Step::HasRow ? statement.integerAt(0) : 0;
 }
 
 std::uint64_t DataFile::dataVersion()

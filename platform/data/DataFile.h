@@ -21,6 +21,8 @@
 
 namespace rt {
 
+class CandidateSet;
+
 // Access in the low bits, sharing in the high bits: ReadWrite | DenyNone (42h) lets every other opener
 // read and write too. SQLite cannot write without reading, so WriteOnly opens for both. Compatibility
 // (00h) shares like DenyNone.
@@ -128,6 +130,14 @@ public:
     // Changes whenever the records may have changed since it was last asked: another connection committed,
     // this copy wrote or was opened anew. Cheap enough to ask before every search.
     std::uint64_t dataVersion();
+
+    // The records whose search document may hold `text` (in the document's own form: folded as the document
+    // was), by rowid. Null, asking the caller to look at every record, when the file has no search index, the
+    // index cannot answer for the text (searchindex::trigrams), more than `most` records would come back, or
+    // the index could not be read.
+    std::shared_ptr<CandidateSet> searchCandidates(std::string_view text, std::size_t most);
+    // The highest rowid in use, 0 for none: about as many records as the file has, found at once.
+    std::int64_t highestRowid();
 
     // The key that refused the last add or change with DuplicateKeyError; 0 otherwise.
     int duplicateKey() const { return duplicateKey_; }

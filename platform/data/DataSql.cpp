@@ -2,6 +2,7 @@
 #include "DataSql.h"
 
 #include "CandidateSet.h"
+#include "SearchIndex.h"
 #include "SqlConnection.h"
 #include "SqlStatement.h"
 #include "platform/runtime/Text.h"
@@ -58,6 +59,28 @@ void memoTextOfBody(sqlite3_context* context, int, sqlite3_value** arguments)
         sqlite3_result_error(context, error.what(), -1);
     } catch (...) {
         sqlite3_result_error(context, "the memo text could not be derived", -1);
+    }
+}
+
+void searchDocumentOfRow(sqlite3_context* context, int count, sqlite3_value** arguments)
+{
+    const auto* declaration = static_cast<const FileDeclaration*>(sqlite3_user_data(context));
+    try {
+        std::vector<std::string_view> fields;
+        fields.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[i]));
+            const auto size = static_cast<std::size_t>(sqlite3_value_bytes(arguments[i]));
+            fields.emplace_back(text != nullptr ? std::string_view(text, size) : std::string_view());
+        }
+        const std::string document = searchindex::document(declaration->searchIndex()->derive(fields));
+        sqlite3_result_text64(context, document.data(), document.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(context, "the search text could not be derived", -1);
     }
 }
 
@@ -121,6 +144,19 @@ bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclara
                const_cast<FileDeclaration*>(&declaration), memoTextOfBody, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool registerSearchDocumentFunction(const SqlConnection& connection, const FileDeclaration& declaration)
+{
+    if (!declaration.searchIndex()) {
+        return true;
+    }
+    // The file's own triggers call it, so it may not be direct only; it reads nothing but its arguments.
+    const std::string name(searchDocumentSqlFunction);
+    return sqlite3_create_function_v2(
+               connection.handle(), name.c_str(), static_cast<int>(declaration.searchIndex()->fields.size()),
+               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, const_cast<FileDeclaration*>(&declaration),
+               searchDocumentOfRow, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool registerCandidateFunction(const SqlConnection& connection)
 {
     return sqlite3_create_function_v2(connection.handle(), "varida_candidate", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY,
@@ -167,8 +203,20 @@ std::vector<std::string> schemaStatements(const FileDeclaration& declaration)
     const bool rowidKey = primary.components.size() == 1 &&
                           declaration.columnOf(primary.components.front().field).kind == ColumnKind::Integer;
     std::string table = "CREATE TABLE " + quoted(declaration.label()) + " (";
+    std::vector<const ColumnInfo*> inTableOrder;
     for (const ColumnInfo& column : declaration.columns()) {
-        if (&column != &declaration.columns().front()) {
+        if (column.kind != ColumnKind::Memo) {
+            inTableOrder.push_back(&column);
+        }
+    }
+    for (const ColumnInfo& column : declaration.columns()) {
+        if (column.kind == ColumnKind::Memo) {
+            inTableOrder.push_back(&column);
+        }
+    }
+    for (const ColumnInfo* each : inTableOrder) {
+        const ColumnInfo& column = *each;
+        if (each != inTableOrder.front()) {
             table += ", ";
         }
         table += quoted(column.name) + " ";
@@ -203,6 +251,35 @@ std::vector<std::string> schemaStatements(const FileDeclaration& declaration)
         }
         statements.push_back(index + ")");
     }
+    if (declaration.searchIndex()) {
+        // Contentless and without positions: the index holds which records have each run of three characters
+        // and nothing more. The document is already folded as the search folds, so the index compares bytes.
+        const std::string search = quoted(declaration.searchIndexName());
+        statements.push_back("CREATE VIRTUAL TABLE " + search +
+                             " USING fts5(\"document\", content='', columnsize=0, detail=none, "
+                             "tokenize='trigram case_sensitive 1')");
+        auto documentOf = [&](const std::string& row) {
+            std::string call = std::string(searchDocumentSqlFunction) + "(";
+            for (const int field : declaration.searchIndex()->fields) {
+                call += (field == declaration.searchIndex()->fields.front() ? "" : ", ") + row + "." +
+                        quoted(declaration.columnOf(field).name);
+            }
+            return call + ")";
+        };
+        // A contentless index forgets a record only when given the very text it was given for it.
+        const std::string insertNew =
+            "INSERT INTO " + search + " (rowid, \"document\") VALUES (NEW.rowid, " + documentOf("NEW") + ");";
+        const std::string deleteOld = "INSERT INTO " + search + " (" + search +
+                                      ", rowid, \"document\") VALUES ('delete', OLD.rowid, " + documentOf("OLD") + ");";
+        const std::string on = quoted(declaration.label());
+        const std::string trigger = declaration.searchIndexName();
+        statements.push_back("CREATE TRIGGER " + quoted(trigger + "_insert") + " AFTER INSERT ON " + on + " BEGIN " +
+                             insertNew + " END");
+        statements.push_back("CREATE TRIGGER " + quoted(trigger + "_update") + " AFTER UPDATE ON " + on + " BEGIN " +
+                             deleteOld + " " + insertNew + " END");
+        statements.push_back("CREATE TRIGGER " + quoted(trigger + "_delete") + " AFTER DELETE ON " + on + " BEGIN " +
+                             deleteOld + " END");
+    }
     return statements;
 }
 
@@ -234,16 +311,16 @@ bool describeSchema(const SqlConnection& connection, SchemaDescription& descript
 {
     description.clear();
     struct Object {
-        std::string type, name, table;
+        std::string type, name, table, sql;
     };
     std::vector<Object> objects;
     {
-        SqlStatement statement(connection, "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE "
-                                           "'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+        SqlStatement statement(connection, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master WHERE "
+                                           "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
         SqlStatement::Step step;
         while ((step = statement.step()) == SqlStatement::Step::HasRow) {
-            objects.push_back(
-                {std::string(statement.textAt(0)), std::string(statement.textAt(1)), std::string(statement.textAt(2))});
+            objects.push_back({std::string(statement.textAt(0)), std::string(statement.textAt(1)),
+                               std::string(statement.textAt(2)), std::string(statement.textAt(3))});
         }
         resultCode = statement.resultCode();
         if (step != SqlStatement::Step::Done) {
@@ -252,6 +329,10 @@ bool describeSchema(const SqlConnection& connection, SchemaDescription& descript
     }
     for (const Object& object : objects) {
         SchemaParts& parts = description[object.type + " " + object.name];
+        // What a trigger does, or which module keeps a virtual table, shows only in its statement.
+        if (object.type == "trigger" || object.type == "view" || object.sql.starts_with("CREATE VIRTUAL TABLE")) {
+            parts["statement"] = object.sql;
+        }
         SqlStatement::Step step = SqlStatement::Step::Done;
         if (object.type == "table") {
             // Columns are named in every statement, so their order does not count: an update adds its columns
@@ -299,7 +380,8 @@ SchemaDescription expectedSchema(const FileDeclaration& declaration)
     // this program holds.
     bool made =
         reference.open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
-        registerCollations(reference) && registerMemoTextFunction(reference, declaration);
+        registerCollations(reference) && registerMemoTextFunction(reference, declaration) &&
+        registerSearchDocumentFunction(reference, declaration);
     for (const std::string& statement : schemaStatements(declaration)) {
         made = made && reference.execute(statement) == SQLITE_OK;
     }

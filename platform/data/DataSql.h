@@ -27,6 +27,10 @@ bool registerCollations(const SqlConnection& connection);
 // outlive the connection.
 bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclaration& declaration);
 
+// Registers `searchDocumentSqlFunction` on the connection when the file has a search index; the declaration
+// must outlive the connection.
+bool registerSearchDocumentFunction(const SqlConnection& connection, const FileDeclaration& declaration);
+
 // Registers the function with which reads keep to a candidate set: `candidateCondition` in a statement's
 // WHERE, its parameter bound with `bindCandidates`, holds for the rows whose rowid the set has, and is tested
 // before any other column of the row is read.
@@ -41,12 +45,15 @@ std::string orderExpression(const ColumnInfo& column);
 // "ID","KEYWORDS",... in column order.
 std::string columnList(const FileDeclaration& declaration);
 
-// The statements that make the file's empty table and the indexes of its keys.
+// The statements that make the file's empty table, the indexes of its keys, and its search index with the
+// triggers that keep it. The memo's body is the table's last column, so that reading the others never walks
+// the pages it overflows into.
 std::vector<std::string> schemaStatements(const FileDeclaration& declaration);
 
 // The tables, indexes, views and triggers of a database as SQLite itself describes them (each table's
-// columns with their types, defaults and key positions; each index's table, columns and uniqueness), keyed
-// by kind and name. SQLite's own objects are left out.
+// columns with their types, defaults and key positions; each index's table, columns and uniqueness; the
+// statement that made a view, trigger or virtual table), keyed by kind and name. SQLite's own objects are
+// left out.
 using SchemaParts = std::map<std::string, std::string>; // "column ID" -> "INTEGER NOT NULL PRIMARY KEY 1"
 using SchemaDescription = std::map<std::string, SchemaParts>;
 // False when the database could not be read; `resultCode` then says why.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 namespace rt {
 
@@ -182,6 +183,19 @@ FileDeclaration::Builder& FileDeclaration::Builder::memoText(std::string name, M
     return *this;
 }
 
+FileDeclaration::Builder& FileDeclaration::Builder::searchIndex(std::vector<int> fields, SearchDocumentFunction derive)
+{
+    if (declaration_.searchIndex_) {
+        recordProgrammerError("the data file " + declaration_.label_ + " already has a search index");
+    }
+    if (fields.empty() || !derive) {
+        recordProgrammerError("the search index of the data file " + declaration_.label_ +
+                              " needs fields and a function to derive its text");
+    }
+    declaration_.searchIndex_ = SearchIndexDeclaration{std::move(fields), std::move(derive)};
+    return *this;
+}
+
 FileDeclaration::Builder& FileDeclaration::Builder::schemaVersion(int version, SchemaMigration migration)
 {
     if (version < 1) {
@@ -224,7 +238,49 @@ FileDeclaration FileDeclaration::Builder::build() const
         }
         result.columns_.push_back(std::move(column));
     }
+    if (result.searchIndex_) {
+        for (const int field : result.searchIndex_->fields) {
+            if (field < 1 || field > result.fieldCount() || field == result.memoField()) {
+                recordProgrammerError("the search index of the data file " + result.label_ + " names field " +
+                                      std::to_string(field) + ", which is no text or number field of it");
+            }
+        }
+    }
     return result;
+}
+
+namespace {
+
+std::mutex& observerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+SchemaUpdateObserver& observerSlot()
+{
+    static SchemaUpdateObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void setSchemaUpdateObserver(SchemaUpdateObserver observer)
+{
+    const std::lock_guard<std::mutex> guard(observerLock());
+    observerSlot() = std::move(observer);
+}
+
+void reportSchemaUpdate(const SchemaUpdateProgress& progress)
+{
+    SchemaUpdateObserver observer;
+    {
+        const std::lock_guard<std::mutex> guard(observerLock());
+        observer = observerSlot();
+    }
+    if (observer) {
+        observer(progress);
+    }
 }
 
 } // namespace rt

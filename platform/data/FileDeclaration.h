@@ -5,6 +5,7 @@
 #include "platform/runtime/RecordLayout.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,23 @@ struct MemoTextDeclaration {
 // body: migrations fill the column of existing records with it.
 inline constexpr std::string_view memoTextSqlFunction = "varida_memo_text";
 
+// Derives the text a search index keeps for a record from some of its fields, each as the table stores it.
+// It must give the same text for the same fields every time: the index forgets a record's old text by
+// deriving it again.
+using SearchDocumentFunction = std::function<std::string(const std::vector<std::string_view>& fields)>;
+
+// A trigram index of one derived text per record, kept by the file's own triggers in the same transaction
+// as the record. It holds no copy of the text; it answers which records may hold a search text, and the
+// program still decides on each of them.
+struct SearchIndexDeclaration {
+    std::vector<int> fields; // file field numbers the document is derived from, in the function's order
+    SearchDocumentFunction derive;
+};
+
+// The SQL function, on every connection of a file with a search index, that gives a record's document; its
+// triggers call it, so a tool without it cannot write records that the index would miss.
+inline constexpr std::string_view searchDocumentSqlFunction = "varida_search_document";
+
 // How a field is kept in the file's table.
 enum class ColumnKind {
     Integer, // LONG, SHORT, BYTE, ULONG
@@ -75,6 +93,9 @@ public:
     const std::vector<KeyDeclaration>& keys() const { return keys_; }
     const std::optional<MemoDeclaration>& memo() const { return memo_; }
     const std::optional<MemoTextDeclaration>& memoText() const { return memoText_; }
+    const std::optional<SearchIndexDeclaration>& searchIndex() const { return searchIndex_; }
+    // The search index's table: "<label>_search".
+    std::string searchIndexName() const { return label_ + "_search"; }
     int schemaVersion() const { return schemaVersion_; }
     const SchemaMigration& migration() const { return migration_; }
 
@@ -110,6 +131,7 @@ private:
     std::vector<KeyDeclaration> keys_;
     std::optional<MemoDeclaration> memo_;
     std::optional<MemoTextDeclaration> memoText_;
+    std::optional<SearchIndexDeclaration> searchIndex_;
     int schemaVersion_ = 1;
     SchemaMigration migration_;
     int primaryKey_ = 0;
@@ -128,6 +150,8 @@ public:
     Builder& memo(std::string name, std::size_t size);
     // A text column derived from the memo's body on every add and change; the program only reads it.
     Builder& memoText(std::string name, MemoTextFunction derive);
+    // A search index of the document `derive` makes from `fields`.
+    Builder& searchIndex(std::vector<int> fields, SearchDocumentFunction derive);
     Builder& schemaVersion(int version, SchemaMigration migration = {});
     FileDeclaration build() const;
 
@@ -141,6 +165,31 @@ public:
     virtual ~SchemaUpdate() = default;
     // False when the statement failed; the open then fails with the database's message.
     virtual bool execute(std::string_view sql) = 0;
+    // Makes the table anew with the program's own statements (its columns in their current order, its
+    // indexes, its search index and triggers) and copies every record into it, reporting progress. `source`
+    // gives the SQL expression over the old table's columns that fills a column; empty takes the column of
+    // the same name.
+    virtual bool rebuildTable(const std::function<std::string(const ColumnInfo&)>& source) = 0;
+    // How far the update has come, for whoever watches (setSchemaUpdateObserver).
+    virtual void progress(std::int64_t done, std::int64_t total) = 0;
 };
+
+// What an update of a file's schema reports while it runs: once with `started` before the first record, then
+// as records are done, then once with `finished` (whether or not it succeeded).
+struct SchemaUpdateProgress {
+    std::string_view label; // the file's label
+    std::string_view path;
+    int fromVersion = 0;
+    int toVersion = 0;
+    std::int64_t done = 0;
+    std::int64_t total = 0;
+    bool started = false;
+    bool finished = false;
+};
+using SchemaUpdateObserver = std::function<void(const SchemaUpdateProgress&)>;
+
+// The process's one observer of schema updates, called on the thread that opens the file; none by default.
+void setSchemaUpdateObserver(SchemaUpdateObserver observer);
+void reportSchemaUpdate(const SchemaUpdateProgress& progress);
 
 } // namespace rt

@@ -5,6 +5,7 @@
 #include "app/ItemRecord.h"
 #include "app/Procedures.h"
 #include "app/ProgramModule.h"
+#include "app/SearchIndexPlan.h"
 #include "app/WindowResources.h"
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/headless/ScenarioRunner.h"
@@ -245,6 +246,48 @@ TEST_F(BrowseVaridaTest, searchPagesToTheEndAndSearchesAgainAfterResetWithTheSam
     process.finish();
 }
 
+// The same through the search index: the text is in few enough items for the index to narrow the read.
+TEST_F(BrowseVaridaTest, searchThroughTheIndexPagesToTheEndAndSearchesAgainWithTheSameRows)
+{
+    std::vector<Seed> items;
+    std::vector<int> expected;
+    for (int n = 1; n <= 300; ++n) {
+        const int kind = n % 23;
+        items.push_back({kind == 1 ? "a Kiwi here" : "plum", kind == 4 ? "KIWI" : "subject", "",
+                         kind == 7 ? "the kiwi inside" : "nothing"});
+        if (kind == 1 || kind == 4 || kind == 7) {
+            expected.push_back(n);
+        }
+    }
+    seed(items);
+    changeItems([&](rt::DataFile& file) {
+        app::ItemSearchPlan plan;
+        const auto candidates = plan.candidates(file, {"kiwi", false, false, true});
+        ASSERT_TRUE(candidates) << "the index narrows this search";
+        EXPECT_EQ(candidates->size(), expected.size());
+    });
+    testing_support::Watchdog watchdog("paging a search through the index", std::chrono::seconds(90));
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?LOC:SEARCHMEMOS");
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    const std::vector<int> firstPage = shownIds(simulator);
+    ASSERT_FALSE(firstPage.empty());
+    EXPECT_EQ(firstPage.front(), expected.front());
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    simulator.click("?BSRESET");
+    simulator.key("HOME");
+    EXPECT_EQ(shownIds(simulator).front(), 1);
+    simulator.type("?LOC:SEARCHSTRING", "kiwi");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), firstPage);
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    process.finish();
+}
+
+// "kiwi" is in at most one of the 30 items, so the index answers these searches.
 TEST_F(BrowseVaridaTest, itemsWrittenMeanwhileAreFoundOrNotByTheNextSearchInEveryBrowse)
 {
     seed(std::vector<Seed>(30, Seed{"plum", "subject", "", "nothing"}));

@@ -154,7 +154,7 @@ TEST_F(ItemFilesTest, versionOneFileGetsEveryItemsReadableTextAtItsFirstUse)
     run([&] {
         app::ThreadData& data = app::Thread();
         data.ItemFileRelationsRef->OpenFiles();
-        ASSERT_EQ(data.ItemFileAccessRef->UseFile(), 0);
+        ASSERT_EQ(data.ItemFileAccessRef->UseFile(), 0) << rt::PushErrorText();
         rt::View view(app::Varida());
         while (view.next()) {
             const std::int32_t id = app::ItemRecordBuffer().ID;

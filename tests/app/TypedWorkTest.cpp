@@ -2,6 +2,7 @@
 // field, the frame's Exit, the focus that returns to the window that called the form, and fields the user
 // left alone written back as they were read.
 #include "ProgramTest.h"
+#include "platform/data/DataSql.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/rtf/RtfReader.h"
@@ -256,6 +257,8 @@ TEST_F(TypedWorkTest, fieldsTheUserDidNotChange_areWrittenBackAsTheyWereRead)
     {
         rt::SqlConnection foreign;
         ASSERT_EQ(foreign.open((m_folder / "Varida.sqlite3").string(), 0x2), 0) << foreign.errorMessage();
+        // A tool that writes items needs the function that keeps the search index in step.
+        ASSERT_TRUE(rt::datasql::registerSearchDocumentFunction(foreign, app::VaridaDeclaration()));
         const std::string longName = "/tmp/" + std::string(120, 'n');
         ASSERT_EQ(foreign.execute("UPDATE Varida SET KEYWORDS = CAST(X'6B6579006D6F72652020' AS TEXT), "
                                   "ITEMFILENAME = CAST(X'2F746D702F61002F62' AS TEXT) || '" +

@@ -1,0 +1,388 @@
+// The item file's search index: the items it answers for a search hold every item the search's own rule
+// accepts, it stays in step with every write, older files get it at their first writing open, and a tool
+// without its function cannot write items behind its back.
+#include "AppTestFolder.h"
+#include "app/ItemRecord.h"
+#include "app/SearchIndexPlan.h"
+#include "platform/data/DataSql.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
+#include "platform/data/View.h"
+#include "platform/runtime/LastError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ids = std::vector<std::int32_t>;
+
+class SearchIndexTest : public app_testing::AppTestFolder {
+protected:
+    void TearDown() override
+    {
+        rt::setSchemaUpdateObserver({});
+        AppTestFolder::TearDown();
+    }
+
+    std::string path() const { return (m_folder / "Varida.sqlite3").string(); }
+
+    static void fill(rt::DataFile& file, std::int32_t id, std::string_view keywords, std::string_view subject,
+                     std::string_view fileName, std::string_view body)
+    {
+        file.clearBuffers();
+        auto& record = file.recordAs<app::ItemRecord>();
+        record.ID = id;
+        record.KEYWORDS = keywords;
+        record.SUBJECT = subject;
+        record.ITEMFILENAME = fileName;
+        std::memcpy(file.memo().data(), body.data(), std::min(body.size(), file.memo().size()));
+    }
+
+    // What the search's own rule accepts, item by item, on the buffers as a read leaves them.
+    static Ids acceptedByFilter(rt::DataFile& file, const app::SearchSettings& search)
+    {
+        rt::View view(file);
+        Ids ids;
+        while (view.next()) {
+            if (app::FilterItem(search, file.recordAs<app::ItemRecord>(), file.field(app::ZOR::ITEMTEXT).bytes()) ==
+                0) {
+                ids.push_back(file.recordAs<app::ItemRecord>().ID);
+            }
+        }
+        return ids;
+    }
+
+    // What a browse-like view reads through the plan's candidates and the filter.
+    static Ids readThroughPlan(rt::DataFile& file, app::ItemSearchPlan& plan, const app::SearchSettings& search)
+    {
+        rt::View view(file);
+        view.setFilter([&] {
+            return app::FilterItem(search, file.recordAs<app::ItemRecord>(), file.field(app::ZOR::ITEMTEXT).bytes());
+        });
+        view.setRowTest({{}, {}, {}, [&] { return plan.candidates(file, search); }});
+        Ids ids;
+        while (view.next()) {
+            ids.push_back(file.recordAs<app::ItemRecord>().ID);
+        }
+        return ids;
+    }
+};
+
+// Items of ASCII, accented, Greek and CJK words, full-width letters, stray bytes, empty fields and fields
+// filled to their last byte, keywords that run into the subject, and texts written by another tool with
+// zero bytes and invalid UTF-8; searched with every option for slices of their own texts and for texts they
+// may not hold. Reading through the index accepts exactly what the search's rule accepts.
+TEST_F(SearchIndexTest, planAcceptsExactlyWhatTheFilterAccepts)
+{
+    const std::string words[] = {"alpha",
+                                 "Beta",
+                                 "gamma ",
+                                 "\xC3\xA9t\xC3\xA9",
+                                 "\xC3\x84RGER",
+                                 "stra\xC3\x9F"
+                                 "e",
+                                 "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+                                 "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3",
+                                 "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                 "\xEF\xBC\xA1\xEF\xBD\x82",
+                                 " ",
+                                 "x",
+                                 "\xC3",
+                                 "tail"};
+    std::mt19937 random(11);
+    auto text = [&](std::size_t most) {
+        std::string value;
+        const std::size_t count = random() % 6 == 0 ? 0 : random() % (most + 1);
+        while (value.size() < count) {
+            value += words[random() % std::size(words)];
+        }
+        return value;
+    };
+    struct Stored {
+        std::string keywords, subject, fileName, body;
+    };
+    std::vector<Stored> corpus;
+    for (int n = 0; n < 120; ++n) {
+        corpus.push_back({text(120), text(120), text(60), text(n % 10 == 0 ? 300 : 60)});
+    }
+    corpus.push_back({"", "", "", ""});
+    // Full keywords run into the subject.
+    corpus.push_back({std::string(97, 'k') + "END", "START of it", "f", "b"});
+    corpus.push_back({std::string(99, 'k') + "\xC3\xA4", std::string(98, 's') + "\xCE\xBB", "f", "b"});
+
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.create()) << rt::PushErrorText();
+    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    ASSERT_TRUE(file.begin(5));
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+        const Stored& s = corpus[i];
+        fill(file, static_cast<std::int32_t>(i + 1), s.keywords, s.subject, s.fileName, s.body);
+        ASSERT_TRUE(file.add()) << rt::PushErrorText();
+    }
+    ASSERT_TRUE(file.commit());
+    {
+        // Another tool of this program's kind writes what the form never would: a zero byte inside the readable
+        // text, invalid UTF-8 and the separator's own byte in the keywords.
+        rt::SqlConnection other;
+        ASSERT_EQ(other.open(path(), 0x2), 0);
+        ASSERT_TRUE(rt::datasql::registerSearchDocumentFunction(other, app::VaridaDeclaration()));
+        ASSERT_EQ(other.execute("UPDATE Varida SET ITEMTEXT = CAST(X'626F6479007A65726F' AS TEXT) WHERE ID = 3; "
+                                "UPDATE Varida SET KEYWORDS = CAST(X'6162FF6364016566' AS TEXT) WHERE ID = 4"),
+                  0)
+            << other.errorMessage();
+    }
+
+    std::vector<std::string> needles = {"a",
+                                        "ta",
+                                        "alp",
+                                        "ALPHA",
+                                        "\xC3\xA4rg",
+                                        "\xCE\xBB\xCF\x8C\xCE\xB3",
+                                        "zzz",
+                                        "zero",
+                                        "body",
+                                        "dy\0ze",
+                                        "cd",
+                                        "kEND",
+                                        "DSTA",
+                                        "\xE6\x9D\xB1\xE4\xBA\xAC",
+                                        "\xEF\xBD\x82",
+                                        "ef",
+                                        "b\xFF"
+                                        "c",
+                                        "\x01"
+                                        "ef"};
+    needles[9] = std::string("dy\0ze", 5);
+    for (int n = 0; n < 40; ++n) {
+        const Stored& item = corpus[random() % corpus.size()];
+        const std::string joined = item.keywords + item.subject + item.body;
+        if (!joined.empty()) {
+            needles.push_back(joined.substr(random() % joined.size(), 3 + random() % 8));
+        }
+    }
+
+    int narrowed = 0;
+    int accepted = 0;
+    for (const std::string& needle : needles) {
+        for (int options = 0; options < 8; ++options) {
+            const app::SearchSettings search{needle, (options & 1) != 0, (options & 2) != 0, (options & 4) != 0};
+            const Ids expected = acceptedByFilter(file, search);
+            accepted += static_cast<int>(expected.size());
+            app::ItemSearchPlan plan;
+            if (const auto candidates = plan.candidates(file, search)) {
+                ++narrowed;
+                for (const std::int32_t id : expected) {
+                    ASSERT_TRUE(candidates->contains(id))
+                        << "needle \"" << needle << "\" options " << options << " misses item " << id;
+                }
+            }
+            ASSERT_EQ(readThroughPlan(file, plan, search), expected)
+                << "needle \"" << needle << "\" options " << options;
+        }
+    }
+    // The index narrowed many searches, and the searches found items.
+    EXPECT_GT(narrowed, 200);
+    EXPECT_GT(accepted, 1000);
+}
+
+TEST_F(SearchIndexTest, needlesTheIndexCannotServe_readEveryItem)
+{
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.open());
+    for (std::int32_t id = 1; id <= 12; ++id) {
+        fill(file, id, "common words", "item " + std::to_string(id), "", id == 5 ? "rare thing" : "plain");
+        ASSERT_TRUE(file.add());
+    }
+    app::ItemSearchPlan plan;
+    struct Case {
+        std::string text;
+        bool lead, add;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"ra", false, false, false},     // two characters
+        {"ra", true, false, true},       // three with the lead blank
+        {"rare", false, false, true},    // one item
+        {"common", false, false, false}, // every item
+        {"", false, false, false},       {"   ", false, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto candidates = plan.candidates(file, {c.text, c.lead, c.add, true});
+        EXPECT_EQ(candidates != nullptr, c.narrowed) << "\"" << c.text << "\"";
+    }
+    const auto rare = plan.candidates(file, {"RARE", false, false, true});
+    ASSERT_TRUE(rare);
+    EXPECT_EQ(rare->size(), 1u);
+    EXPECT_TRUE(rare->contains(5));
+}
+
+// Adds, changes and deletes, by this copy and another, are found or not found by the next search at once.
+TEST_F(SearchIndexTest, everyWriteIsSeenByTheNextSearch)
+{
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.create());
+    ASSERT_TRUE(file.open());
+    for (std::int32_t id = 1; id <= 8; ++id) {
+        fill(file, id, "", "item " + std::to_string(id), "", "body");
+        ASSERT_TRUE(file.add());
+    }
+    rt::DataFile other(app::VaridaDeclaration());
+    other.setPath(path());
+    ASSERT_TRUE(other.open());
+    app::ItemSearchPlan plan;
+    const app::SearchSettings search{"walrus", false, false, true};
+    EXPECT_EQ(readThroughPlan(file, plan, search), Ids{});
+
+    fill(other, 20, "", "the walrus", "", "");
+    ASSERT_TRUE(other.add());
+    EXPECT_EQ(readThroughPlan(file, plan, search), Ids{20});
+
+    fill(file, 21, "", "", "", "a WALRUS in the body");
+    ASSERT_TRUE(file.add());
+    EXPECT_EQ(readThroughPlan(file, plan, search), (Ids{20, 21}));
+
+    other.recordAs<app::ItemRecord>().ID = 20;
+    ASSERT_TRUE(other.get(app::ZOR::IDKEY));
+    other.recordAs<app::ItemRecord>().SUBJECT = "a seal";
+    ASSERT_TRUE(other.put());
+    EXPECT_EQ(readThroughPlan(file, plan, search), Ids{21});
+
+    other.recordAs<app::ItemRecord>().ID = 21;
+    ASSERT_TRUE(other.get(app::ZOR::IDKEY));
+    ASSERT_TRUE(other.remove());
+    EXPECT_EQ(readThroughPlan(file, plan, search), Ids{});
+}
+
+// A tool without the program's function can read the file but not write items, so the index never misses one.
+TEST_F(SearchIndexTest, foreignWriterWithoutTheFunctionFailsAndTheIndexStaysInStep)
+{
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        file.setPath(path());
+        ASSERT_TRUE(file.create());
+        ASSERT_TRUE(file.open());
+        fill(file, 1, "", "walrus", "", "");
+        ASSERT_TRUE(file.add());
+    }
+    rt::SqlConnection foreign;
+    ASSERT_EQ(foreign.open(path(), 0x2), 0);
+    for (const char* write : {"UPDATE Varida SET SUBJECT = 'seal' WHERE ID = 1", "DELETE FROM Varida WHERE ID = 1",
+                              "INSERT INTO Varida (ID, SUBJECT) VALUES (2, 'walrus two')"}) {
+        EXPECT_NE(foreign.execute(write), 0) << write;
+        EXPECT_NE(foreign.errorMessage().find("varida_search_document"), std::string::npos) << foreign.errorMessage();
+    }
+    {
+        rt::SqlStatement read(foreign, "SELECT SUBJECT FROM Varida");
+        ASSERT_EQ(read.step(), rt::SqlStatement::Step::HasRow);
+        EXPECT_EQ(read.textAt(0), "walrus");
+        rt::SqlStatement search(foreign, "SELECT rowid FROM Varida_search WHERE Varida_search MATCH '\"WAL\"'");
+        ASSERT_EQ(search.step(), rt::SqlStatement::Step::HasRow);
+        EXPECT_EQ(search.integerAt(0), 1);
+    }
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    app::ItemSearchPlan plan;
+    EXPECT_EQ(readThroughPlan(file, plan, {"walrus", false, false, false}), Ids{1});
+    EXPECT_EQ(readThroughPlan(file, plan, {"seal", false, false, false}), Ids{});
+}
+
+// Files of schema versions 1 and 2 are made anew in the current layout at their first writing open: every item
+// as it was, the index complete, the layout this version makes, and the watcher told how far it has come.
+TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
+{
+    const rt::FileDeclaration versionOne = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
+                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
+                                               .memo("ZOR:ITEM", app::ItemMemoSize)
+                                               .build();
+    const rt::FileDeclaration versionTwo = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
+                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
+                                               .memo("ZOR:ITEM", app::ItemMemoSize)
+                                               .memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive)
+                                               .schemaVersion(2)
+                                               .build();
+    const int items = 700; // more than one step of the copy
+    for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
+        SCOPED_TRACE(older->schemaVersion());
+        std::filesystem::remove(path());
+        {
+            rt::DataFile file(*older);
+            file.setPath(path());
+            ASSERT_TRUE(file.create());
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.begin(5));
+            for (std::int32_t id = 1; id <= items; ++id) {
+                fill(file, id * 3, "kw", "subject " + std::to_string(id), "",
+                     "{\\rtf1 body of item\\par number z" + std::to_string(id) + "q}");
+                ASSERT_TRUE(file.add());
+            }
+            ASSERT_TRUE(file.commit());
+        }
+        std::vector<rt::SchemaUpdateProgress> reports;
+        rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) { reports.push_back(report); });
+        rt::DataFile file(app::VaridaDeclaration());
+        file.setPath(path());
+        ASSERT_TRUE(file.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone) == false);
+        ASSERT_TRUE(reports.empty()) << "a reading open updates nothing";
+        ASSERT_TRUE(file.open()) << rt::PushErrorText();
+        ASSERT_GE(reports.size(), 4u);
+        EXPECT_TRUE(reports.front().started);
+        EXPECT_EQ(reports.front().fromVersion, older->schemaVersion());
+        EXPECT_EQ(reports.front().toVersion, 3);
+        EXPECT_TRUE(reports.back().finished);
+        EXPECT_EQ(reports[reports.size() - 2].done, items);
+        EXPECT_EQ(reports[reports.size() - 2].total, items);
+        for (std::size_t i = 2; i + 1 < reports.size(); ++i) {
+            EXPECT_GE(reports[i].done, reports[i - 1].done);
+        }
+
+        rt::View view(file);
+        std::int32_t count = 0;
+        app::ItemSearchPlan plan;
+        while (view.next()) {
+            ++count;
+            const std::int32_t id = file.recordAs<app::ItemRecord>().ID;
+            ASSERT_EQ(id, count * 3);
+            EXPECT_EQ(file.recordAs<app::ItemRecord>().SUBJECT.str(), "subject " + std::to_string(count));
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.memo().data()), 12), "{\\rtf1 body ");
+            EXPECT_EQ(std::string(file.field(app::ZOR::ITEMTEXT).text()),
+                      "body of item\nnumber z" + std::to_string(count) + "q");
+        }
+        EXPECT_EQ(count, items);
+        // Every item is in the index: each item's own number is found through it, and only there.
+        rt::DataFile reader(app::VaridaDeclaration());
+        reader.setPath(path());
+        ASSERT_TRUE(reader.open());
+        for (const int id : {1, 77, 700}) {
+            const auto candidates = plan.candidates(reader, {"z" + std::to_string(id) + "q", false, false, true});
+            ASSERT_TRUE(candidates);
+            EXPECT_EQ(candidates->size(), 1u);
+            EXPECT_TRUE(candidates->contains(id * 3));
+        }
+        // The file holds exactly the layout a new file gets, the table's columns in its order.
+        rt::SqlConnection connection;
+        ASSERT_EQ(connection.open(path(), 0x1), 0);
+        rt::datasql::SchemaDescription actual;
+        int rc = 0;
+        ASSERT_TRUE(rt::datasql::describeSchema(connection, actual, rc));
+        EXPECT_EQ(rt::datasql::schemaDifference(rt::datasql::expectedSchema(app::VaridaDeclaration()), actual), "");
+        EXPECT_EQ(actual.count("table Varida_before_update"), 0u);
+        rt::SqlStatement last(connection, "SELECT name FROM pragma_table_info('Varida') ORDER BY cid DESC LIMIT 1");
+        ASSERT_EQ(last.step(), rt::SqlStatement::Step::HasRow);
+        EXPECT_EQ(last.textAt(0), "ITEM");
+        rt::setSchemaUpdateObserver({});
+    }
+}
+
+} // namespace
