@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextEdit>
@@ -98,28 +100,50 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
     }
 }
 
-// A tool button draws the focus frame itself: the runtime moves the focus without telling the style
-// that the keyboard moved it, so the style would draw none.
-template <class Button> class FocusFramed : public Button {
+// The runtime moves the focus itself, so as far as the style knows the keyboard never moved it, and it would
+// draw no focus marker on a button, check box or radio: these tell the style the keyboard has it.
+template <class Button, class Option> class FocusShown : public Button {
 public:
     using Button::Button;
 
 protected:
+    void initStyleOption(Option* option) const override
+    {
+        Button::initStyleOption(option);
+        if (option->state & QStyle::State_HasFocus) {
+            option->state |= QStyle::State_KeyboardFocusChange;
+        }
+    }
+};
+
+// A push button draws the focus frame inside it as well: the style marks a button with the focus and the
+// window's default button alike.
+class PushButton : public FocusShown<QPushButton, QStyleOptionButton> {
+public:
+    using FocusShown::FocusShown;
+
+protected:
     void paintEvent(QPaintEvent* event) override
     {
-        Button::paintEvent(event);
-        if (!this->hasFocus()) {
+        FocusShown::paintEvent(event);
+        if (!hasFocus()) {
             return;
         }
-        QStylePainter painter(this);
+        QStyleOptionButton button;
+        initStyleOption(&button);
         QStyleOptionFocusRect frame;
         frame.initFrom(this);
         frame.state |= QStyle::State_KeyboardFocusChange;
-        frame.rect = this->rect().adjusted(2, 2, -2, -2);
-        frame.backgroundColor = this->palette().color(QPalette::Button);
+        frame.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        frame.backgroundColor = palette().color(QPalette::Button);
+        QStylePainter painter(this);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
     }
 };
+
+using ToolButton = FocusShown<QToolButton, QStyleOptionToolButton>;
+using CheckBox = FocusShown<QCheckBox, QStyleOptionButton>;
+using RadioButton = FocusShown<QRadioButton, QStyleOptionButton>;
 
 } // namespace
 
@@ -127,7 +151,7 @@ ControlView::ControlView(WindowView& window, const ControlSnapshot& control, QWi
     : m_window(window), m_number(control.number), m_type(control.type), m_editsRichText(control.richText),
       m_showsPicture(!control.icon.empty() &&
                      (control.type == ControlType::CHECK || control.type == ControlType::RADIO)),
-      m_onToolbar(onToolbar), m_isTool(onToolbar || !control.icon.empty())
+      m_onToolbar(onToolbar)
 {
     VARIDA_ASSERT_GUI_THREAD();
     create(parent);
@@ -227,7 +251,7 @@ void ControlView::create(QWidget* parent)
         break;
     }
     case ControlType::BUTTON: {
-        auto* button = m_isTool ? new FocusFramed<QPushButton>(parent) : new QPushButton(parent);
+        auto* button = new PushButton(parent);
         button->setAutoDefault(false);
         if (m_onToolbar) {
             connect(button, &QPushButton::clicked, this, [this] { m_window.send(ActivateInput{m_number, 0}); });
@@ -240,14 +264,14 @@ void ControlView::create(QWidget* parent)
         QAbstractButton* button = nullptr;
         if (m_showsPicture) {
             // A check box or radio with a picture is a tool: a button that stays pressed while it is on.
-            auto* tool = new FocusFramed<QToolButton>(parent);
+            auto* tool = new ToolButton(parent);
             tool->setCheckable(true);
             tool->setAutoRaise(true);
             button = tool;
         } else if (m_type == ControlType::CHECK) {
-            button = new QCheckBox(parent);
+            button = new CheckBox(parent);
         } else {
-            auto* radio = new QRadioButton(parent);
+            auto* radio = new RadioButton(parent);
             // Radios of different option groups share the client area; the model says which one is on.
             radio->setAutoExclusive(false);
             button = radio;
@@ -375,16 +399,6 @@ void ControlView::applyLook(const ControlSnapshot& control, const ControlContext
             widget->setGeometry(place);
         }
     }
-    if (m_type == ControlType::BOX) {
-        // A box no higher than a line of text and much wider than high separates what lies above and below
-        // it: an empty box there would look like an entry field.
-        const bool rule = control.rect.height <= 20 && control.rect.width >= 4 * control.rect.height;
-        const int style = rule ? (QFrame::HLine | QFrame::Sunken) : (QFrame::Box | QFrame::Sunken);
-        auto* box = static_cast<QFrame*>(widget);
-        if (box->frameStyle() != style) {
-            box->setFrameStyle(style);
-        }
-    }
     if (widget->isVisibleTo(widget->parentWidget()) != control.visible) {
         widget->setVisible(control.visible);
     }
@@ -410,6 +424,19 @@ void ControlView::applyLook(const ControlSnapshot& control, const ControlContext
     }
     if (widget->palette() != palette) {
         widget->setPalette(palette);
+    }
+    if (m_type == ControlType::BOX) {
+        // A box with a fill and no border colour is a plain fill. Otherwise it is etched; one no higher than a
+        // line of text and much wider than high separates what lies above and below it, as an empty box there
+        // would look like an entry field.
+        const bool rule = control.rect.height <= 20 && control.rect.width >= 4 * control.rect.height;
+        const int style = background && !foreground ? QFrame::NoFrame
+                          : rule                    ? (QFrame::HLine | QFrame::Sunken)
+                                                    : (QFrame::Box | QFrame::Sunken);
+        auto* box = static_cast<QFrame*>(widget);
+        if (box->frameStyle() != style) {
+            box->setFrameStyle(style);
+        }
     }
     const bool fill = background.has_value() && m_type != ControlType::REGION;
     if (widget->autoFillBackground() != fill) {

@@ -83,7 +83,6 @@ private:
     bool m_editsRichText;
     bool m_showsPicture; // a check box or radio drawn as a tool button
     bool m_onToolbar;
-    bool m_isTool; // a button on the toolbar or with a picture, as the rich-text tools
     KeyTarget m_keyTarget = KeyTarget::Other;
     QPointer<QWidget> m_widget;
     QPointer<QTabBar> m_tabBar;

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -149,9 +150,27 @@ void ListBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().brush(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
     paintRows(painter);
+    paintFocus(painter);
     paintHeader(painter);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ListBox::paintFocus(QPainter& painter)
+{
+    // The runtime gives the list the focus itself, never the keyboard as far as the style knows, so the style
+    // is told: otherwise it would draw no focus marker.
+    const int index = m_list.selectedRow - m_list.firstRow;
+    if (!hasFocus() || index < 0 || index >= static_cast<int>(m_list.rows.size())) {
+        return;
+    }
+    const int rowHeight = std::max(1, m_list.rowHeight);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.rect = QRect(1, m_list.headerHeight + index * rowHeight, width() - 2, rowHeight);
+    option.backgroundColor = palette().color(QPalette::Highlight);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void ListBox::paintHeader(QPainter& painter)

@@ -38,6 +38,7 @@ private:
     const ListStyleSnapshot* columnStyle(const ListColumnSnapshot& column) const;
     void paintHeader(QPainter& painter);
     void paintRows(QPainter& painter);
+    void paintFocus(QPainter& painter);
     void placeScrollBar();
     void scrollTo(int firstRow);
 
