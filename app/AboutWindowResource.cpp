@@ -1,6 +1,7 @@
 // The About window "WINDOW": the title, a line of text and the credit line on decorative areas.
 #include "ResourceHelpers.h"
 #include "WindowResources.h"
+#include "platform/runtime/Properties.h"
 
 namespace app {
 
@@ -18,8 +19,12 @@ void AddAboutWindow()
     auto area = [](int number, rt::Rect at) { return Item(number, {}, ControlType::BOX, {}, at); };
     auto title = Item(1, "?STRING2", ControlType::STRING, "Varida", rt::Rect{13, 12, 182, 10});
     title.font = rt::FontDefinition{"MS Sans Serif", 8, 700};
+    // The first area fills the whole window; the second frames its contents and the third is a rule under the
+    // title.
+    auto fill = area(101, {0, -42, 204, 154});
+    fill.background = COLOR::White;
     window.controls = {
-        area(101, {0, -42, 204, 154}),
+        fill,
         area(102, {7, 6, 191, 98}),
         title,
         area(103, {12, 33, 182, 12}),

@@ -16,7 +16,7 @@ rm -f "$shots"/*.png
 screenshot=$shots/desktop-check.png
 samples=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/platform/rtf/data
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-session.sh"
-require_tools "desktop check" Xvfb openbox xdotool import convert xclip
+require_tools "desktop check" Xvfb openbox xdotool xprop import convert xclip
 
 start_desktop
 export XDG_CONFIG_HOME=$work/config
@@ -82,6 +82,41 @@ click_menu() {
     sleep 0.5
 }
 
+# click_control "Window caption" controlN: clicks a control of a window where the program says it shows.
+click_control() {
+    local place
+    place=$(grep -F "control \"$1\" $2 " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    [[ -n "$place" ]] || fail "\"$1\" shows no $2"
+    read -r x y w h <<<"$place"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# check_dialog "Caption" "Window caption": the dialog lies wholly on the screen, its title bar included, over
+# the window that opened it, and asks the window manager for a dialog's title bar: no minimise or maximise
+# box (a window manager may still draw its own; openbox does).
+check_dialog() {
+    local dialog id extents hints
+    dialog=$(grep -F "top \"$1\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    [[ -n "$dialog" ]] || fail "no dialog \"$1\""
+    read -r x y w h <<<"$dialog"
+    id=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+    [[ -n "$id" ]] || fail "the window manager shows no \"$1\""
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    [[ -n "$extents" ]] || fail "\"$1\" has no frame"
+    read -r left right top bottom <<<"$extents"
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    ((x - left >= 0 && y - top >= 0 && x + w + right <= screen_w && y + h + bottom <= screen_h)) ||
+        fail "\"$1\" at $dialog lies partly off the screen"
+    read -r fx fy fw fh <<<"$(grep -F "place \"$2\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')"
+    local cx=$((x + w / 2)) cy=$((y + h / 2))
+    ((cx >= fx && cx < fx + fw && cy >= fy && cy < fy + fh)) || fail "\"$1\" at $dialog is not over \"$2\""
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "\"$1\" is not a dialog"
+    hints=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ,)
+    read -r _ functions decorations _ <<<"$hints"
+    (((functions & 0x18) == 0 && (decorations & 0x60) == 0)) ||
+        fail "\"$1\" asks for minimise or maximise boxes ($hints)"
+}
+
 start_program() {
     rm -f "$work/state.txt"
     (cd "$work" && exec "$program" >>"$work/program.log" 2>&1) &
@@ -120,6 +155,30 @@ xdotool type "desktop item"
 xdotool key Tab Tab Tab
 xdotool type "Written on the desktop"
 shot 03-item-form
+
+# The body's dialogs, each from its tool, over the form; Escape closes them.
+dialog_shot=12
+for tool in "control13 Find" "control14 Replace" "control20 Tab Stops" "control21 Paragraph"; do
+    read -r control caption <<<"$tool"
+    click_control "Record Will Be Added" "$control"
+    wait_state "^top \"$caption\" "
+    sleep 0.3
+    check_dialog "$caption" "Record Will Be Added"
+    shot "$dialog_shot-${caption// /-}-dialog"
+    dialog_shot=$((dialog_shot + 1))
+    xdotool key Escape
+    wait_no_state "^top \"$caption\" "
+done
+
+# Cancel asks first, as the form holds changes; No goes back to the form.
+click_control "Record Will Be Added" control38
+wait_state '^top "Changes will be lost!" '
+sleep 0.3
+check_dialog "Changes will be lost!" "Record Will Be Added"
+shot 16-changes-will-be-lost
+xdotool key alt+n
+wait_no_state '^top "Changes will be lost!" '
+sleep 0.3
 xdotool key alt+o
 wait_no_state '^window "Record Will Be Added" '
 # The form's messages go with it: the browse's list speaks again.

@@ -5,6 +5,7 @@
 #include "Look.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace rt::qt {
 
@@ -15,6 +16,24 @@ bool sameItem(const DrawItem& a, const DrawItem& b)
     return a.kind == b.kind && a.at == b.at && a.penColor == b.penColor && a.fillColor == b.fillColor &&
            a.fontColor == b.fontColor && a.text == b.text;
 }
+
+// A line around its parent's edge that lets every press through.
+class Edge : public QWidget {
+public:
+    explicit Edge(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 } // namespace
 
@@ -34,6 +53,30 @@ void ClientArea::setDrawing(const std::vector<DrawItem>& drawing)
     }
     m_drawing = drawing;
     update();
+}
+
+void ClientArea::showEdge()
+{
+    if (m_edge == nullptr) {
+        m_edge = new Edge(this);
+        m_edge->setGeometry(rect());
+        m_edge->show();
+    }
+}
+
+void ClientArea::raiseEdge()
+{
+    if (m_edge != nullptr) {
+        m_edge->raise();
+    }
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_edge != nullptr) {
+        m_edge->setGeometry(rect());
+    }
 }
 
 void ClientArea::paintEvent(QPaintEvent*)

@@ -3,6 +3,8 @@
 //   area W H                         the frame's area for windows inside it
 //   window "caption" X Y W H inside  a window inside the frame, in the area's coordinates; "outside" when
 //                                    part of it lies beyond the area
+//   place "caption" X Y W H          that window's place on the screen
+//   control "caption" NAME X Y W H   a control shown in a window, on the screen
 //   menu "text" X Y W H              an item of a menu bar, on the screen
 //   status "text"                    the first zone of a status bar
 //   focus "caption" NAME             the window and the control that have the keyboard
@@ -34,6 +36,20 @@ QString quoted(const QString& text)
 QString rect(const QRect& r)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect onScreen(const QWidget* widget)
+{
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+// The window a widget shows in: the window inside the frame or the window of its own.
+QWidget* windowOf(QWidget* widget)
+{
+    while (widget->parentWidget() != nullptr && qobject_cast<QMdiSubWindow*>(widget) == nullptr) {
+        widget = widget->parentWidget();
+    }
+    return widget;
 }
 
 } // namespace
@@ -80,6 +96,7 @@ QString DesktopState::describe()
                     QStringLiteral("window %1 %2 %3\n")
                         .arg(quoted(title), rect(sub->geometry()),
                              visible.contains(sub->geometry()) ? QStringLiteral("inside") : QStringLiteral("outside"));
+                text += QStringLiteral("place %1 %2\n").arg(quoted(title), rect(onScreen(sub)));
             }
         }
         if (QStatusBar* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -88,11 +105,20 @@ QString DesktopState::describe()
             }
         }
     }
-    if (QWidget* focus = QApplication::focusWidget()) {
-        QWidget* window = focus;
-        while (window->parentWidget() != nullptr && qobject_cast<QMdiSubWindow*>(window) == nullptr) {
-            window = window->parentWidget();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) {
+            continue;
         }
+        for (QWidget* control : top->findChildren<QWidget*>()) {
+            if (control->objectName().startsWith(QStringLiteral("control")) && control->isVisible()) {
+                text +=
+                    QStringLiteral("control %1 %2 %3\n")
+                        .arg(quoted(windowOf(control)->windowTitle()), control->objectName(), rect(onScreen(control)));
+            }
+        }
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QWidget* window = windowOf(focus);
         QWidget* named = focus;
         while (named != nullptr && !named->objectName().startsWith(QStringLiteral("control"))) {
             named = named->parentWidget();

@@ -84,6 +84,22 @@ QPoint clientOffset()
     return {FrameBorder, FrameBorder + CaptionHeight};
 }
 
+Qt::WindowFlags topWindowFlags(WindowKind kind, const WindowSnapshot& window)
+{
+    if (window.noFrame) {
+        return Qt::Window | Qt::FramelessWindowHint;
+    }
+    const Qt::WindowFlags caption =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (kind == WindowKind::Frame || window.maximizeBox) {
+        return Qt::Window | caption | Qt::WindowMinimizeButtonHint |
+               (window.maximizeBox ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags());
+    }
+    // A window of its own that cannot be maximised is a dialog, as the Find and progress windows are: the
+    // desktop gives it its caption and close box and keeps it over the program's other windows.
+    return Qt::Dialog | caption;
+}
+
 } // namespace
 
 WindowView::WindowView(BackendGui& gui, const WindowSnapshot& first, QMdiArea* host)
@@ -127,6 +143,9 @@ void WindowView::build(const WindowSnapshot& first, QMdiArea* host)
         m_central = area;
     } else {
         auto* client = new ClientArea(content);
+        if (first.noFrame) {
+            client->showEdge();
+        }
         content->setCentralWidget(client);
         m_client = client;
         m_central = client;
@@ -144,17 +163,7 @@ void WindowView::build(const WindowSnapshot& first, QMdiArea* host)
             m_extra = QSize(2 * border, 2 * border + title);
         }
     } else {
-        Qt::WindowFlags flags = Qt::Window;
-        if (first.noFrame) {
-            flags |= Qt::FramelessWindowHint;
-        } else {
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-            if (first.maximizeBox) {
-                flags |= Qt::WindowMaximizeButtonHint;
-            }
-        }
-        content->setWindowFlags(flags);
+        content->setWindowFlags(topWindowFlags(m_kind, first));
         m_top = content;
     }
     m_top->installEventFilter(this);
@@ -798,6 +807,9 @@ void WindowView::restack()
                      [](const ControlView* a, const ControlView* b) { return a->layer() < b->layer(); });
     for (ControlView* view : order) {
         view->widget()->raise();
+    }
+    if (m_client) {
+        m_client->raiseEdge();
     }
 }
 

@@ -836,10 +836,9 @@ TEST_F(QtBackendTest, windowUnderANestedOne_takesNoInputUntilItRunsAgain)
     });
 }
 
-#ifndef NDEBUG
-TEST_F(QtBackendTest, toolButtonWithTheFocus_showsAFocusFrame)
+TEST_F(QtBackendTest, buttonWithTheFocus_showsTheFocusMarker)
 {
-    enum { Entry = 1, Tools = 2, Bold = 3, Print = 4, Find = 5 };
+    enum { Entry = 1, Tools = 2, Bold = 3, Print = 4, Find = 5, Ok = 6, Tick = 7, Choice = 8 };
     rt::WindowDefinition window;
     window.resourceKey = "qt$tools";
     window.name = "TOOLS";
@@ -854,12 +853,18 @@ TEST_F(QtBackendTest, toolButtonWithTheFocus_showsAFocusFrame)
     find.icon = "VORI.ICO";
     auto print = control(Print, rt::ControlType::BUTTON, {20, 2, 14, 12}, "P");
     print.parent = Tools;
-    window.controls = {control(Tools, rt::ControlType::TOOLBAR, {0, 0, 200, 16}), bold, print, entry, find};
+    // Plain controls, as a dialog's; the default button must show the focus over its default look.
+    auto ok = control(Ok, rt::ControlType::BUTTON, {10, 60, 45, 14}, "&OK");
+    ok.isDefault = true;
+    auto tick = control(Tick, rt::ControlType::CHECK, {60, 60, 50, 10}, "&Tick");
+    auto choice = control(Choice, rt::ControlType::RADIO, {120, 60, 50, 10}, "&Choice");
+    window.controls = {
+        control(Tools, rt::ControlType::TOOLBAR, {0, 0, 200, 16}), bold, print, entry, find, ok, tick, choice};
     rt::AddWindowDefinition(window);
 
     QtProgram run(QtProgram::oneWindow("qt$tools", "TOOLS"));
     run.run([&] {
-        for (const int number : {Bold, Find, Print}) {
+        for (const int number : {Bold, Find, Print, Ok, Tick, Choice}) {
             run.onWindowThread([] { rt::FocusControl(Entry); });
             run.settle();
             QWidget* button = run.control(number);
@@ -869,11 +874,60 @@ TEST_F(QtBackendTest, toolButtonWithTheFocus_showsAFocusFrame)
             run.onWindowThread([number] { rt::FocusControl(number); });
             run.settle();
             EXPECT_TRUE(button->hasFocus()) << number;
-            EXPECT_NE(button->grab().toImage(), unfocused) << "no focus frame on tool " << number;
+            EXPECT_NE(button->grab().toImage(), unfocused) << "no focus marker on control " << number;
         }
     });
 }
 
+TEST_F(QtBackendTest, listWithTheFocus_marksItsSelectedRow)
+{
+    QtProgram run = program();
+    run.run([&] {
+        auto* list = run.control<rt::qt::ListBox>(Names);
+        ASSERT_NE(list, nullptr);
+        run.onWindowThread([] { rt::FocusControl(Names, 2); });
+        run.settle();
+        ASSERT_TRUE(list->hasFocus());
+        ASSERT_EQ(list->list().selectedRow, 2);
+        const QImage focused = list->grab().toImage();
+        run.onWindowThread([] { rt::FocusControl(NameEntry); });
+        run.settle();
+        ASSERT_FALSE(list->hasFocus());
+        EXPECT_EQ(list->list().selectedRow, 2);
+        EXPECT_NE(list->grab().toImage(), focused) << "the selected row shows no focus marker";
+    });
+}
+
+TEST_F(QtBackendTest, windowOfItsOwn_offersTheCaptionBoxesItsDefinitionGives)
+{
+    struct Case {
+        const char* name;
+        bool maximizeBox;
+        bool dialog;
+    };
+    for (const Case& shape : {Case{"DIALOG", false, true}, Case{"MAXIMIZABLE", true, false}}) {
+        rt::WindowDefinition window;
+        window.resourceKey = "qt$shapes";
+        window.name = shape.name;
+        window.caption = shape.name;
+        window.at = rt::Rect{20, 20, 120, 60};
+        window.maximizeBox = shape.maximizeBox;
+        window.resizable = shape.maximizeBox;
+        window.controls = {control(1, rt::ControlType::BUTTON, {10, 10, 40, 14}, "OK")};
+        rt::AddWindowDefinition(window);
+        QtProgram run(QtProgram::oneWindow("qt$shapes", shape.name));
+        run.run([&] {
+            const Qt::WindowFlags flags = run.top()->windowFlags();
+            EXPECT_EQ(run.top()->windowType(), shape.dialog ? Qt::Dialog : Qt::Window) << shape.name;
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << shape.name;
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << shape.name;
+            EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), !shape.dialog) << shape.name;
+            EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), !shape.dialog) << shape.name;
+        });
+    }
+}
+
+#ifndef NDEBUG
 TEST(QtBackendDeathTest, widgetAccessFromAnotherThread_isCaught)
 {
     EXPECT_DEATH(
