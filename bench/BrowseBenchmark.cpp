@@ -614,6 +614,23 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+// Two significant digits below a tenth of a second, otherwise hundredths: "0.0031 s", "3.30 s".
+std::string shortTime(double time)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, time < 0.1 ? "%#.2g s" : "%.2f s", time);
+    return text;
+}
+
+std::string withThousands(long count)
+{
+    std::string digits = std::to_string(count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > (count < 0 ? 1 : 0); at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
 struct Result {
     double firstPage = 0;
     std::size_t shown = 0;
@@ -750,6 +767,16 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
         std::printf("   %-22s | %8.4fs %5zu | %7.3fs %7ld | %7.3fs %7ld | %7.3fs | %7.3fs %7ld | %6.2f %6.2f %6.3f\n",
                     needles[n].name, r.firstPage, r.shown, r.scan, r.scanCount, r.grep, r.grepCount, r.rg, r.like,
                     r.likeCount, r.scan / r.grep, r.scan / r.rg, r.scan / r.like);
+    }
+    std::printf("\n   The same for a Markdown table:\n");
+    std::printf("| needle | 1st page | rows | scan | found | grep | rg | LIKE | scan/grep | scan/rg | scan/LIKE |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (std::size_t n = 0; n < needles.size(); ++n) {
+        const Result& r = results[n];
+        std::printf("| %s (`%s`) | %s | %zu | %s | %s | %s | %s | %s | %.2f | %.2f | %.2f |\n", needles[n].name,
+                    searched(needles[n]).c_str(), shortTime(r.firstPage).c_str(), r.shown, shortTime(r.scan).c_str(),
+                    withThousands(r.scanCount).c_str(), shortTime(r.grep).c_str(), shortTime(r.rg).c_str(),
+                    shortTime(r.like).c_str(), r.scan / r.grep, r.scan / r.rg, r.scan / r.like);
     }
     std::fflush(stdout);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
