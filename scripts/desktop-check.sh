@@ -91,8 +91,8 @@ click_control() {
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 
-# check_dialog "Caption" "Window caption": the dialog lies wholly on the screen, its title bar included, over
-# the window that opened it, and asks the window manager for a dialog's title bar: no minimise or maximise
+# check_dialog "Caption" "Window caption": the dialog lies wholly on the screen, its title bar included, with
+# its middle over the window that opened it, and asks the window manager for a dialog's title bar: no minimise or maximise
 # box (a window manager may still draw its own; openbox does).
 check_dialog() {
     local dialog id extents hints
@@ -107,7 +107,7 @@ check_dialog() {
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     ((x - left >= 0 && y - top >= 0 && x + w + right <= screen_w && y + h + bottom <= screen_h)) ||
         fail "\"$1\" at $dialog lies partly off the screen"
-    read -r fx fy fw fh <<<"$(grep -F "place \"$2\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')"
+    read -r fx fy fw fh <<<"$(grep -E "^(place|top) \"$2\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')"
     local cx=$((x + w / 2)) cy=$((y + h / 2))
     ((cx >= fx && cx < fx + fw && cy >= fy && cy < fy + fh)) || fail "\"$1\" at $dialog is not over \"$2\""
     xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "\"$1\" is not a dialog"
@@ -170,6 +170,15 @@ for tool in "control13 Find" "control14 Replace" "control20 Tab Stops" "control2
     wait_no_state "^top \"$caption\" "
 done
 
+# The file chooser of the item's file name, from its button.
+click_control "Record Will Be Added" control12
+wait_state '^top "Select File Name" '
+sleep 0.3
+check_dialog "Select File Name" "Record Will Be Added"
+shot 17-file-chooser
+xdotool key Escape
+wait_no_state '^top "Select File Name" '
+
 # Cancel asks first, as the form holds changes; No goes back to the form.
 click_control "Record Will Be Added" control38
 wait_state '^top "Changes will be lost!" '
@@ -220,10 +229,12 @@ focus_frame
 xdotool key alt+f
 sleep 0.4
 xdotool key p
-sleep 1
+wait_state '^top "Print Setup" '
+sleep 0.3
+check_dialog "Print Setup" "Varida 1.0"
 shot 07-print-setup
 xdotool key Escape
-sleep 0.5
+wait_no_state '^top "Print Setup" '
 
 first_end=$(frame_place)
 exit_program
