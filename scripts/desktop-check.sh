@@ -82,10 +82,18 @@ click_menu() {
     sleep 0.5
 }
 
-# click_control "Window caption" controlN: clicks a control of a window where the program says it shows.
+# click_control "Window caption" controlN: clicks a control of a window where the program says it shows; of
+# two windows inside the frame with that caption, of the one in front.
 click_control() {
-    local place
-    place=$(grep -F "control \"$1\" $2 " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    local front place
+    front=$(grep -F "place \"$1\" " "$work/state.txt" | tail -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    read -r fx fy fw fh <<<"${front:-0 0 100000 100000}"
+    place=$(grep -F "control \"$1\" $2 " "$work/state.txt" | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}' |
+        while read -r x y w h; do
+            if ((x >= fx && y >= fy && x + w <= fx + fw && y + h <= fy + fh)); then
+                echo "$x $y $w $h"
+            fi
+        done | head -n 1)
     [[ -n "$place" ]] || fail "\"$1\" shows no $2"
     read -r x y w h <<<"$place"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
@@ -217,10 +225,11 @@ browses=$(grep '^window "Browse KnowledgeBase Items" ' "$work/state.txt" | cut -
 [[ $browses -ge 2 ]] || fail "the second browse opened exactly over the first"
 shot 06-second-browse
 
-# Search in the browse in front: its search entry, reached with Tab from the list.
-for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key Tab; done
+# Search in the browse in front: a click on its search entry, the text, then its Search button.
+click_control "Browse KnowledgeBase Items" control12
+wait_state '^focus "Browse KnowledgeBase Items" control12$'
 xdotool type "nothing like this"
-xdotool key Return
+click_control "Browse KnowledgeBase Items" control13
 sleep 1
 import -window root "$screenshot"
 
@@ -273,10 +282,10 @@ for run in 1 2 3 4 5; do
         fail "restart $run put the frame at $place; it closed at $previous"
     fi
     previous=$place
+    ((run == 5)) && shot 11-desktop-after-restarts
     exit_program
     [[ "$(saved_place)" == "$first_saved" ]] || fail "restart $run saved the frame at $(saved_place); first $first_saved"
 done
-shot 11-desktop-after-restarts
 
 # ---- One rich body in the editor and in the print preview ---------------------------------------------------
 # A word processor's document pasted from the clipboard (lists, spacing, faces, colours, scripts), then the
