@@ -1,5 +1,6 @@
 // The About window "WINDOW": the title, a line of text and the credit line on decorative areas.
 #include "ResourceHelpers.h"
+#include "UpdateProgress.h"
 #include "WindowResources.h"
 #include "platform/runtime/Properties.h"
 
@@ -40,6 +41,7 @@ void AddWindowResources()
     AddUpdateWindow();
     AddAboutWindow();
     AddReportWindows();
+    AddUpdateProgressWindow();
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "ProgramModule.h"
 
 #include "ItemFiles.h"
+#include "UpdateProgress.h"
 #include "platform/runtime/Help.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/WindowFunctions.h"
@@ -43,6 +44,7 @@ void RunProgram(const std::function<void()>& frame)
     rt::ShowHelp("varida.hlp", "");
     GlobalSettings().Setup("varida.INI", 0, 0);
     rt::SetProgramIcon("VORI.ICO");
+    ShowDataFileUpdates();
     win32::SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &dragFullWindowsWasOn, 0);
     if (dragFullWindowsWasOn == 1) {
         win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &scratch,

@@ -163,13 +163,32 @@ bool registerCandidateFunction(const SqlConnection& connection)
                                       nullptr, isCandidate, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::string candidateCondition(int parameter)
+namespace {
+
+// Up to this many, each statement seeks the set's rows by rowid; reading in pages, a statement runs through
+// the whole list, so beyond it testing every row in order costs less.
+constexpr std::size_t listedCandidates = 4096;
+
+} // namespace
+
+std::string candidateCondition(int parameter, const CandidateSet& candidates)
 {
+    if (candidates.size() <= listedCandidates) {
+        return "rowid IN (SELECT value FROM json_each(?" + std::to_string(parameter) + "))";
+    }
     return "varida_candidate(?" + std::to_string(parameter) + ", rowid)";
 }
 
 void bindCandidates(SqlStatement& statement, int parameter, const CandidateSet& candidates)
 {
+    if (candidates.size() <= listedCandidates) {
+        std::string list = "[";
+        for (const std::int64_t rowid : candidates.sorted()) {
+            list += (list.size() == 1 ? "" : ",") + std::to_string(rowid);
+        }
+        statement.bindText(parameter, list + "]");
+        return;
+    }
     statement.bindPointer(parameter, &candidates, candidateSetType);
 }
 

@@ -31,11 +31,12 @@ bool registerMemoTextFunction(const SqlConnection& connection, const FileDeclara
 // must outlive the connection.
 bool registerSearchDocumentFunction(const SqlConnection& connection, const FileDeclaration& declaration);
 
-// Registers the function with which reads keep to a candidate set: `candidateCondition` in a statement's
-// WHERE, its parameter bound with `bindCandidates`, holds for the rows whose rowid the set has, and is tested
-// before any other column of the row is read.
+// Registers the function with which reads keep to a large candidate set.
 bool registerCandidateFunction(const SqlConnection& connection);
-std::string candidateCondition(int parameter);
+// The condition, for a statement's WHERE, that holds for the rows whose rowid `candidates` has, its parameter
+// bound with `bindCandidates`. A small set is looked up row by row through the rowid; a large one is tested
+// on every row before any other column of it is read.
+std::string candidateCondition(int parameter, const CandidateSet& candidates);
 void bindCandidates(SqlStatement& statement, int parameter, const CandidateSet& candidates);
 
 // The column as orders and range comparisons see it: numbers by value, texts and memo bodies in the

@@ -341,7 +341,7 @@ bool View::reget(std::string_view position)
     return true;
 }
 
-std::string View::readStatement(bool forward, const std::string* columns, bool candidates) const
+std::string View::readStatement(bool forward, const std::string* columns, const CandidateSet* candidates) const
 {
     const FileDeclaration& declaration = file_.declaration();
     std::vector<std::string> expressions;
@@ -375,7 +375,7 @@ std::string View::readStatement(bool forward, const std::string* columns, bool c
     }
     const std::size_t limitParameter = rangeTerms_ + (cursor_.positioned ? terms_.size() : 0) + 1;
     if (candidates) {
-        conditions.push_back(datasql::candidateCondition(static_cast<int>(limitParameter + 1)));
+        conditions.push_back(datasql::candidateCondition(static_cast<int>(limitParameter + 1), *candidates));
     }
     std::string sql = "SELECT " + (columns != nullptr ? *columns : datasql::columnList(declaration)) + " FROM " +
                       datasql::quoted(declaration.label());
@@ -458,7 +458,7 @@ bool View::fetch(bool forward)
     // Held until the statement is done with it.
     const std::shared_ptr<const CandidateSet> candidates =
         rowTest_.candidates ? rowTest_.candidates() : std::shared_ptr<const CandidateSet>();
-    SqlStatement statement(file_.connection_, readStatement(forward, &columns, candidates != nullptr));
+    SqlStatement statement(file_.connection_, readStatement(forward, &columns, candidates.get()));
     int parameter = 1;
     for (std::size_t i = 0; i < rangeTerms_; ++i) {
         recordvalues::bind(statement, parameter++, rangeValues_[i], declaration.columnOf(terms_[i].field).kind, true);

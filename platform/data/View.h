@@ -139,7 +139,7 @@ private:
     bool rowTestChanged() const;
     // Selects every column, or with `columns` those alone; with `candidates`, only rows of the set bound as the
     // parameter after the batch size.
-    std::string readStatement(bool forward, const std::string* columns, bool candidates) const;
+    std::string readStatement(bool forward, const std::string* columns, const CandidateSet* candidates) const;
     std::vector<FieldValue> termValues(const Row& row) const;
     void setTerms(std::vector<viewposition::Term> terms);
     void captureRange();

@@ -512,6 +512,13 @@ bool Window::nextEvent()
     }
 }
 
+void Window::showChangesNow()
+{
+    if (RuntimeThread* thread = RuntimeThread::current()) {
+        publishChanges(*thread);
+    }
+}
+
 void Window::publishChanges(RuntimeThread& thread)
 {
     Backend* backend = CurrentBackend();

@@ -168,6 +168,8 @@ public:
 
     // The window changed in a way the backend should show.
     void markChanged() { m_changed = true; }
+    // Shows the calling thread's changed windows now, for work that runs a while without taking events.
+    static void showChangesNow();
     bool changed() const { return m_changed; }
     std::shared_ptr<const WindowSnapshot> snapshot();
 

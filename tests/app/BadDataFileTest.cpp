@@ -267,13 +267,14 @@ TEST_F(BadDataFileTest, aDamagedPageIsReportedOnceWithTheFileAndTheListDoesNotEn
     writeBytes(dataFile, bytes);
 
     // Once when the list opens, which shows the items before the damage; once for the search that stops
-    // there (scrolling does not repeat it); once for the report.
+    // there (scrolling does not repeat it; its text is too short for the search index, so it reads every
+    // item); once for the report.
     openAndExpect("Record Read Error",
                   {"Not every record of Varida could be read, so the list shows only part of them",
                    "database disk image is malformed", "Restore it from a copy"},
                   "expect-rows ?BROWSE:1 2\n"
                   "key End\nkey PageDown\nkey Home\n"
-                  "type ?LOC:SEARCHSTRING \"nothing like this\"\nclick ?BSSEARCH\nexpect-rows ?BROWSE:1 0\n"
+                  "type ?LOC:SEARCHSTRING \"#!\"\nclick ?BSSEARCH\nexpect-rows ?BROWSE:1 0\n"
                   // A report that cannot read every item says so and prints nothing, rather than a part.
                   "menu \"File|Print All Items In Knowledge Base\"\nwait 500\nexpect-no-window \"Report Varida\"\n",
                   3);

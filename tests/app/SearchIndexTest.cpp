@@ -2,18 +2,26 @@
 // accepts, it stays in step with every write, older files get it at their first writing open, and a tool
 // without its function cannot write items behind its back.
 #include "AppTestFolder.h"
+#include "app/ItemFiles.h"
 #include "app/ItemRecord.h"
+#include "app/ProgramModule.h"
 #include "app/SearchIndexPlan.h"
+#include "app/UpdateProgress.h"
+#include "app/WindowResources.h"
 #include "platform/data/DataSql.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/data/View.h"
 #include "platform/runtime/LastError.h"
+#include "platform/runtime/Process.h"
+#include "tests/support/RecordingBackend.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -383,6 +391,74 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
         EXPECT_EQ(last.textAt(0), "ITEM");
         rt::setSchemaUpdateObserver({});
     }
+}
+
+// Keeps every state of the update's window that the program showed.
+class UpdateWindowWatch : public testing_support::RecordingBackend {
+public:
+    void show(std::shared_ptr<const rt::WindowSnapshot> snapshot) override
+    {
+        if (snapshot->caption == "Varida") {
+            std::lock_guard lock(m_seenMutex);
+            for (const auto& control : snapshot->controls) {
+                if (control.type == rt::ControlType::PROGRESS) {
+                    percents.push_back(control.value);
+                } else if (control.label == "?UPDATE:COUNT") {
+                    counts.push_back(control.screenText);
+                }
+            }
+        }
+        RecordingBackend::show(std::move(snapshot));
+    }
+
+    std::vector<int> percents;
+    std::vector<std::string> counts;
+
+private:
+    std::mutex m_seenMutex;
+};
+
+TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItAfter)
+{
+    const rt::FileDeclaration versionTwo = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
+                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
+                                               .memo("ZOR:ITEM", app::ItemMemoSize)
+                                               .memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive)
+                                               .schemaVersion(2)
+                                               .build();
+    {
+        rt::DataFile file(versionTwo);
+        ASSERT_TRUE(file.create());
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.begin(5));
+        for (std::int32_t id = 1; id <= 1000; ++id) {
+            fill(file, id, "", "subject", "", "body");
+            ASSERT_TRUE(file.add());
+        }
+        ASSERT_TRUE(file.commit());
+    }
+    rt::ResetModules();
+    app::AddWindowResources();
+    app::RegisterProgramModule();
+    UpdateWindowWatch backend;
+    testing_support::Watchdog watchdog("updating a data file", std::chrono::seconds(60));
+    bool stillShown = true;
+    rt::RunProcess(backend, [&] {
+        app::ShowDataFileUpdates();
+        app::ThreadData& data = app::Thread();
+        data.ItemFileRelationsRef->OpenFiles();
+        EXPECT_EQ(data.ItemFileAccessRef->UseFile(), 0) << rt::PushErrorText();
+        stillShown = backend.windowCaptioned("Varida") != nullptr;
+        data.ItemFileRelationsRef->CloseFiles();
+    });
+    rt::ResetModules();
+    EXPECT_FALSE(stillShown) << "the window closes when the update ends";
+    ASSERT_GE(backend.percents.size(), 3u);
+    EXPECT_EQ(backend.percents.front(), 0);
+    EXPECT_EQ(backend.percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
+    ASSERT_FALSE(backend.counts.empty());
+    EXPECT_EQ(backend.counts.back(), "1,000 of 1,000 items");
 }
 
 } // namespace

@@ -511,6 +511,17 @@ TEST_F(ViewTest, candidates_keepTheReadToTheSetAndTheTestAndFilterStillDecide)
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(readIds(view, false), expected);
 
+    // A set too large to seek row by row is tested on every row instead, with the same result.
+    auto large = std::make_shared<rt::CandidateSet>();
+    for (std::int64_t id = 2; id <= 9000; id += 2) {
+        large->add(id);
+    }
+    answer = large;
+    Ids even;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(even), [](std::int32_t id) { return id % 2 == 0; });
+    view.reset();
+    EXPECT_EQ(readIds(view, true), even);
+
     // An empty set reads nothing; no set reads everything, as without one.
     answer = std::make_shared<rt::CandidateSet>();
     view.reset();
