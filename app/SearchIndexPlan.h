@@ -18,7 +18,9 @@ namespace app {
 // Exactly what FilterItem searches with "Search Items" ticked, folded as it folds: the record's bytes with a
 // zero identifier, then the body's readable text as the memo text buffer holds it. A search without "Search
 // Items" searches the record's part alone, so the index can only give it more items to look at, never fewer.
-// The fields are KEYWORDS, SUBJECT, ITEMFILENAME and ITEMTEXT as the data file stores them.
+// The fields are KEYWORDS, SUBJECT, ITEMFILENAME and ITEMTEXT as the data file stores them. The index forgets
+// an item's old text by deriving it again, so a change to what this gives needs a new schema version whose
+// update makes the index anew.
 std::string ItemSearchText(const std::vector<std::string_view>& fields);
 
 // Decides, for each search, whether the index narrows down the items the browse reads: a search text of
