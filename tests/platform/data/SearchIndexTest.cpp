@@ -2,8 +2,13 @@
 // and queries that no search text can change the meaning of.
 #include "platform/data/SearchIndex.h"
 
+#include "DataTestFile.h"
+#include "platform/data/SqlConnection.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +77,74 @@ TEST(SearchIndex, trigramsOnlyForTextsOfThreeValidCharacters)
 TEST(SearchIndex, matchQueryQuotesEveryRun)
 {
     EXPECT_EQ(si::matchQuery({"abc", "a\"b", "OR "}), "\"abc\" AND \"a\"\"b\" AND \"OR \"");
+}
+
+// The item file's fixture with a search index of its keywords and subject.
+const rt::FileDeclaration& indexedFile()
+{
+    using namespace data_test;
+    static const rt::FileDeclaration declaration =
+        rt::FileDeclaration::Builder("Varida", itemLayout())
+            .key("ZOR:IDKEY", {{idField}}, true, true)
+            .memo("ZOR:ITEM", memoSize)
+            .searchIndex({keywordsField, subjectField},
+                         [](const std::vector<std::string_view>& fields) {
+                             return std::string(fields[0]) + "\n" + std::string(fields[1]);
+                         })
+            .build();
+    return declaration;
+}
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file whose index or triggers are not the ones this program makes would let the index fall out of step
+// with its records: it is refused like any other foreign file and left as it was.
+TEST(SearchIndexFile, triggersOrIndexOtherThanOurs_areRefused)
+{
+    data_test::TemporaryFolder folder;
+    const std::string path = folder.file("Varida.sqlite3");
+    const struct {
+        const char* name;
+        std::string change;
+    } cases[] = {
+        {"a trigger that keeps nothing",
+         "DROP TRIGGER \"Varida_search_update\"; CREATE TRIGGER \"Varida_search_update\" AFTER UPDATE ON "
+         "\"Varida\" BEGIN SELECT 1; END"},
+        {"no delete trigger", "DROP TRIGGER \"Varida_search_delete\""},
+        {"an index that folds case",
+         "DROP TABLE \"Varida_search\"; CREATE VIRTUAL TABLE \"Varida_search\" USING fts5(\"document\", content='', "
+         "columnsize=0, detail=none, tokenize='trigram')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        {
+            rt::DataFile file(indexedFile());
+            file.setPath(path);
+            ASSERT_TRUE(file.create());
+            ASSERT_TRUE(file.open()) << rt::PushErrorText();
+            data_test::fillItem(file, 1, "walrus", "kw");
+            ASSERT_TRUE(file.add());
+            const auto found = file.searchCandidates("lru", 10);
+            ASSERT_TRUE(found);
+            EXPECT_TRUE(found->contains(1));
+        }
+        {
+            rt::SqlConnection foreign;
+            ASSERT_EQ(foreign.open(path, 0x2), 0);
+            ASSERT_EQ(foreign.execute(c.change), 0) << foreign.errorMessage();
+        }
+        const std::string before = bytesOf(path);
+        rt::DataFile file(indexedFile());
+        file.setPath(path);
+        EXPECT_FALSE(file.open());
+        EXPECT_EQ(rt::LastErrorCode(), rt::ForeignFileError) << rt::PushErrorText();
+        EXPECT_EQ(bytesOf(path), before);
+    }
 }
 
 } // namespace
