@@ -885,7 +885,7 @@ std::shared_ptr<CandidateSet> DataFile::searchCandidates(std::string_view text, 
         return nullptr;
     }
     checkOwner();
-    const auto runs = searchindex::trigrams(text);
+    const auto runs = searchindex::coveringTrigrams(text);
     if (!runs) {
         return nullptr;
     }

@@ -133,7 +133,7 @@ public:
 
     // The records whose search document may hold `text` (in the document's own form: folded as the document
     // was), by rowid. Null, asking the caller to look at every record, when the file has no search index, the
-    // index cannot answer for the text (searchindex::trigrams), more than `most` records would come back, or
+    // index cannot answer for the text (searchindex::coveringTrigrams), more than `most` records would come back, or
     // the index could not be read.
     std::shared_ptr<CandidateSet> searchCandidates(std::string_view text, std::size_t most);
     // The highest rowid in use, 0 for none: about as many records as the file has, found at once.

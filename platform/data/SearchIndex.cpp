@@ -76,7 +76,10 @@ std::string document(std::string_view text)
     return result;
 }
 
-std::optional<std::vector<std::string>> trigrams(std::string_view text)
+namespace {
+
+// Every run of three characters in order, repeats kept; none when the index cannot answer for the text.
+std::optional<std::vector<std::string>> runsInOrder(std::string_view text)
 {
     std::vector<std::size_t> starts;
     std::size_t pos = 0;
@@ -94,12 +97,46 @@ std::optional<std::vector<std::string>> trigrams(std::string_view text)
     starts.push_back(text.size());
     std::vector<std::string> runs;
     for (std::size_t i = 0; i + 3 < starts.size(); ++i) {
-        std::string run(text.substr(starts[i], starts[i + 3] - starts[i]));
-        if (std::find(runs.begin(), runs.end(), run) == runs.end()) {
-            runs.push_back(std::move(run));
-        }
+        runs.emplace_back(text.substr(starts[i], starts[i + 3] - starts[i]));
     }
     return runs;
+}
+
+std::vector<std::string> distinct(std::vector<std::string> runs)
+{
+    std::vector<std::string> kept;
+    for (std::string& run : runs) {
+        if (std::find(kept.begin(), kept.end(), run) == kept.end()) {
+            kept.push_back(std::move(run));
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> trigrams(std::string_view text)
+{
+    auto runs = runsInOrder(text);
+    if (!runs) {
+        return std::nullopt;
+    }
+    return distinct(std::move(*runs));
+}
+
+std::optional<std::vector<std::string>> coveringTrigrams(std::string_view text)
+{
+    auto runs = runsInOrder(text);
+    if (!runs) {
+        return std::nullopt;
+    }
+    std::vector<std::string> spread;
+    for (std::size_t i = 0; i < runs->size(); ++i) {
+        if (i % 3 == 0 || i + 1 == runs->size()) {
+            spread.push_back(std::move((*runs)[i]));
+        }
+    }
+    return distinct(std::move(spread));
 }
 
 std::string matchQuery(const std::vector<std::string>& runs)

@@ -22,6 +22,11 @@ std::string document(std::string_view text);
 // three characters, a zero byte, the separator or invalid UTF-8.
 std::optional<std::vector<std::string>> trigrams(std::string_view text);
 
+// Fewer runs that still cover every character of `text`: those starting at every third character and the
+// last one. A document holding the text holds them; looking up fewer runs costs less, and the few more
+// documents they let through are still decided on by the search itself.
+std::optional<std::vector<std::string>> coveringTrigrams(std::string_view text);
+
 // The index query that every document holding all `runs` answers: each run a quoted term, a quote inside
 // doubled, so that no text can change what the query does.
 std::string matchQuery(const std::vector<std::string>& runs);

@@ -74,6 +74,20 @@ TEST(SearchIndex, trigramsOnlyForTextsOfThreeValidCharacters)
     }
 }
 
+TEST(SearchIndex, coveringTrigramsTakeEveryThirdRunAndTheLast)
+{
+    using Runs = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(si::coveringTrigrams("ab"), std::nullopt);
+    EXPECT_EQ(si::coveringTrigrams("abc"), Runs({"abc"}));
+    EXPECT_EQ(si::coveringTrigrams("abcdef"), Runs({"abc", "def"}));
+    EXPECT_EQ(si::coveringTrigrams("abcdefg"), Runs({"abc", "def", "efg"}));
+    EXPECT_EQ(si::coveringTrigrams("kettlebrook"), Runs({"ket", "tle", "bro", "ook"}));
+    EXPECT_EQ(si::coveringTrigrams("aaaaaaa"), Runs({"aaa"}));
+    EXPECT_EQ(si::coveringTrigrams("ab\x01"
+                                   "cd"),
+              std::nullopt);
+}
+
 TEST(SearchIndex, matchQueryQuotesEveryRun)
 {
     EXPECT_EQ(si::matchQuery({"abc", "a\"b", "OR "}), "\"abc\" AND \"a\"\"b\" AND \"OR \"");
