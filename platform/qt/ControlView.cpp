@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QShortcutEvent>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -101,7 +102,8 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
 }
 
 // The runtime moves the focus itself, so as far as the style knows the keyboard never moved it, and it would
-// draw no focus marker on a button, check box or radio: these tell the style the keyboard has it.
+// draw no focus marker on a button, check box, radio or drop-down list: these tell the style the keyboard
+// has it.
 template <class Button, class Option> class FocusShown : public Button {
 public:
     using Button::Button;
@@ -144,6 +146,7 @@ protected:
 using ToolButton = FocusShown<QToolButton, QStyleOptionToolButton>;
 using CheckBox = FocusShown<QCheckBox, QStyleOptionButton>;
 using RadioButton = FocusShown<QRadioButton, QStyleOptionButton>;
+using ComboBox = FocusShown<QComboBox, QStyleOptionComboBox>;
 
 } // namespace
 
@@ -230,7 +233,7 @@ void ControlView::create(QWidget* parent)
     case ControlType::COMBO:
     case ControlType::DROPCOMBO:
     case ControlType::DROPLIST: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new ComboBox(parent);
         const bool editable = m_type != ControlType::DROPLIST;
         combo->setEditable(editable);
         combo->setInsertPolicy(QComboBox::NoInsert);

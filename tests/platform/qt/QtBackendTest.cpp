@@ -836,9 +836,9 @@ TEST_F(QtBackendTest, windowUnderANestedOne_takesNoInputUntilItRunsAgain)
     });
 }
 
-TEST_F(QtBackendTest, buttonWithTheFocus_showsTheFocusMarker)
+TEST_F(QtBackendTest, controlWithTheFocus_showsTheFocusMarker)
 {
-    enum { Entry = 1, Tools = 2, Bold = 3, Print = 4, Find = 5, Ok = 6, Tick = 7, Choice = 8 };
+    enum { Entry = 1, Tools = 2, Bold = 3, Print = 4, Find = 5, Ok = 6, Tick = 7, Choice = 8, Pick = 9 };
     rt::WindowDefinition window;
     window.resourceKey = "qt$tools";
     window.name = "TOOLS";
@@ -858,13 +858,15 @@ TEST_F(QtBackendTest, buttonWithTheFocus_showsTheFocusMarker)
     ok.isDefault = true;
     auto tick = control(Tick, rt::ControlType::CHECK, {60, 60, 50, 10}, "&Tick");
     auto choice = control(Choice, rt::ControlType::RADIO, {120, 60, 50, 10}, "&Choice");
+    auto pick = control(Pick, rt::ControlType::DROPLIST, {120, 75, 50, 12});
+    pick.from = "Red|Green";
     window.controls = {
-        control(Tools, rt::ControlType::TOOLBAR, {0, 0, 200, 16}), bold, print, entry, find, ok, tick, choice};
+        control(Tools, rt::ControlType::TOOLBAR, {0, 0, 200, 16}), bold, print, entry, find, ok, tick, choice, pick};
     rt::AddWindowDefinition(window);
 
     QtProgram run(QtProgram::oneWindow("qt$tools", "TOOLS"));
     run.run([&] {
-        for (const int number : {Bold, Find, Print, Ok, Tick, Choice}) {
+        for (const int number : {Bold, Find, Print, Ok, Tick, Choice, Pick}) {
             run.onWindowThread([] { rt::FocusControl(Entry); });
             run.settle();
             QWidget* button = run.control(number);
