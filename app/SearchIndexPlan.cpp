@@ -43,16 +43,17 @@ std::string SearchNeedle(const SearchSettings& search)
 
 std::shared_ptr<const rt::CandidateSet> ItemSearchPlan::candidates(rt::DataFile& file, const SearchSettings& search)
 {
-    Key key{SearchNeedle(search), file.dataVersion()};
+    std::string needle = SearchNeedle(search);
+    if (needle.empty()) {
+        return nullptr;
+    }
+    Key key{std::move(needle), file.dataVersion()};
     if (m_key && *m_key == key) {
         return m_candidates;
     }
-    m_candidates.reset();
-    if (!key.needle.empty()) {
-        // Beyond a quarter of the items, reading them by number costs more than reading them all in order.
-        const auto items = static_cast<std::size_t>(std::max<std::int64_t>(file.highestRowid(), 0));
-        m_candidates = file.searchCandidates(key.needle, items / 4);
-    }
+    // Beyond a quarter of the items, reading them by number costs more than reading them all in order.
+    const auto items = static_cast<std::size_t>(std::max<std::int64_t>(file.highestRowid(), 0));
+    m_candidates = file.searchCandidates(key.needle, items / 4);
     m_key = std::move(key);
     return m_candidates;
 }

@@ -3,6 +3,7 @@
 #include "platform/data/SearchIndex.h"
 
 #include "DataTestFile.h"
+#include "platform/data/CandidateSet.h"
 #include "platform/data/SqlConnection.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -91,6 +93,35 @@ TEST(SearchIndex, coveringTrigramsTakeEveryThirdRunAndTheLast)
 TEST(SearchIndex, matchQueryQuotesEveryRun)
 {
     EXPECT_EQ(si::matchQuery({"abc", "a\"b", "OR "}), "\"abc\" AND \"a\"\"b\" AND \"OR \"");
+}
+
+// Filled out of order and with repeats, then read from several threads at once.
+TEST(CandidateSet, answersForEveryRowidAddedWhateverTheOrder)
+{
+    rt::CandidateSet set;
+    for (const std::int64_t rowid : std::vector<std::int64_t>{40, 7, 7, 1000000000000, -3, 40, 12}) {
+        set.add(rowid);
+    }
+    std::vector<std::thread> readers;
+    std::vector<int> wrong(4, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        readers.emplace_back([&, t] {
+            for (std::int64_t rowid = -5; rowid <= 50; ++rowid) {
+                const bool expected = rowid == 40 || rowid == 7 || rowid == -3 || rowid == 12;
+                wrong[t] += set.contains(rowid) != expected ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+    EXPECT_TRUE(set.contains(1000000000000));
+    EXPECT_EQ(set.size(), 5u);
+    EXPECT_EQ(set.sorted(), (std::vector<std::int64_t>{-3, 7, 12, 40, 1000000000000}));
+    set.add(8);
+    EXPECT_TRUE(set.contains(8));
+    EXPECT_EQ(set.size(), 6u);
 }
 
 // The item file's fixture with a search index of its keywords and subject.
