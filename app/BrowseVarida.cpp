@@ -105,12 +105,16 @@ public:
 
     // The view passes over the items the search refuses on their stored texts, without loading them.
     rt::RowTest RowTest() { return m_search.rowTest(); }
+    // A search also scans the whole file on threads of its own, so that reading on beyond the first page
+    // reads only the items it found.
+    void ScanInParallel() { m_search.scanInParallel(rt::ParallelScan::defaultThreads()); }
 
     void Destroy() override
     {
         if (VIEW != nullptr) {
             VIEW->setRowTest({});
         }
+        m_search.stopScan();
         cl::RecordBrowser::Destroy();
     }
 
@@ -144,7 +148,7 @@ private:
     }
 
     BrowseLocals& m_locals;
-    ItemSearch m_search{[this] { return settings(); }};
+    ItemSearch m_search{Varida(), [this] { return settings(); }};
     ItemSortHeader& m_sorter;
 };
 
@@ -201,6 +205,7 @@ public:
         m_browse.Setup(List, queue.QueueFieldReference(BrowseField::VIEWPOSITION), browseView(), queue,
                        *data.ItemFileRelationsRef, *this);
         browseView().setRowTest(m_browse.RowTest());
+        m_browse.ScanInParallel();
         m_browse.INSERTCONTROL = InsertButton;
         m_browse.CHANGECONTROL = ChangeButton;
         m_browse.DELETECONTROL = DeleteButton;

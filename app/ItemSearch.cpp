@@ -4,6 +4,7 @@
 #include "ItemRecord.h"
 #include "platform/runtime/Text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,30 @@ rt::RowTest ItemSearch::rowTest()
                 }
                 return fields;
             },
-            // The search index narrows the items read to those that may hold the search text.
-            [this] { return m_plan.candidates(Varida(), m_settings()); }};
+            [this] { return candidates(); }};
+}
+
+void ItemSearch::scanInParallel(int threads)
+{
+    m_scan.emplace(threads);
+}
+
+void ItemSearch::stopScan()
+{
+    if (m_scan) {
+        m_scan->stop();
+    }
+}
+
+std::shared_ptr<const rt::CandidateSet> ItemSearch::candidates()
+{
+    const SearchSettings search = m_settings();
+    // The search index narrows the items read to those that may hold the search text.
+    if (auto planned = m_plan.candidates(m_file, search)) {
+        stopScan();
+        return planned;
+    }
+    return m_scan ? m_scan->candidates(m_file, search) : nullptr;
 }
 
 int ItemSearch::filter(const rt::View& view)

@@ -391,7 +391,9 @@ double wholeScan(const Needle& needle, int repeat, long& count)
             const auto start = Clock::now();
             rt::View view(file, {app::ZOR::ID, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME, app::ZOR::KEYWORDS,
                                  app::ZOR::ITEMTEXT});
-            app::ItemSearch itemSearch([&] { return search; });
+            app::ItemSearch itemSearch(file, [&] { return search; });
+            // As the browse searches: the index where it serves, otherwise the scan on threads.
+            itemSearch.scanInParallel(rt::ParallelScan::defaultThreads());
             view.setRowTest(itemSearch.rowTest());
             view.setFilter([&] { return itemSearch.filter(view); });
             count = 0;

@@ -34,5 +34,7 @@ fi
 echo "== Configuring $build_dir ($build_type)"
 cmake -S "$root" -B "$root/$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@"
 echo "== Building $build_dir"
-# VARIDA_BUILD_TARGET builds one target only (the thread-sanitizer run needs just the runtime tests).
-cmake --build "$root/$build_dir" -j "$(nproc)" ${VARIDA_BUILD_TARGET:+--target "$VARIDA_BUILD_TARGET"}
+# VARIDA_BUILD_TARGET builds those targets only, named with blanks between (the thread-sanitizer run needs
+# just the test programs of the threaded parts).
+# shellcheck disable=SC2086
+cmake --build "$root/$build_dir" -j "$(nproc)" ${VARIDA_BUILD_TARGET:+--target $VARIDA_BUILD_TARGET}

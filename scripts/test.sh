@@ -46,7 +46,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$root/tes
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite build/asan RelWithDebInfo -DVARIDA_SANITIZE=ON
 
 # The threading tests once more under ThreadSanitizer.
-TSAN_OPTIONS=halt_on_error=1 VARIDA_BUILD_TARGET=runtime_tests TEST_FILTER='^(ProcessTest|EventLoopTest)\.' \
+TSAN_OPTIONS=halt_on_error=1 VARIDA_BUILD_TARGET="runtime_tests data_tests" \
+    TEST_FILTER='^(ProcessTest|EventLoopTest|ParallelScanTest)\.' \
     run_suite build/tsan RelWithDebInfo -DVARIDA_TSAN=ON
 
 if ((failed)); then

@@ -37,6 +37,7 @@ public:
 
 private:
     friend class View;
+    friend class ParallelScan;
     StoredRow(const SqlStatement& statement, const std::vector<int>& columnOfField)
         : statement_(statement), columnOfField_(columnOfField)
     {

@@ -4,17 +4,22 @@
 
 #include "AppTestFolder.h"
 #include "app/ItemRecord.h"
+#include "app/ItemScan.h"
 #include "app/ItemSearch.h"
 #include "platform/data/View.h"
 #include "platform/runtime/LastError.h"
+#include "platform/runtime/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -224,9 +229,33 @@ protected:
     rt::DataFile file{app::VaridaDeclaration()};
 };
 
+// Asks until a set of candidates comes; one that never comes fails the test.
+std::shared_ptr<const rt::CandidateSet> awaitSet(const std::function<std::shared_ptr<const rt::CandidateSet>()>& ask)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto set = ask()) {
+            return set;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the scan on threads gave no set";
+    return nullptr;
+}
+
+std::set<std::int32_t> readThrough(rt::View& view)
+{
+    std::set<std::int32_t> found;
+    while (view.next()) {
+        found.insert(view.file().recordAs<app::ItemRecord>().ID);
+    }
+    return found;
+}
+
 // The browse's search on a view of the stored items accepts exactly what FilterItem accepts, for every needle
-// with every option, whether the row test passes over an item or the filter judges it.
-TEST_F(StoredSearch, browseSearchOnTheViewAcceptsExactlyWhatFilterItemAccepts)
+// with every option, whether the row test passes over an item or the filter judges it; so do the scan on
+// threads and the view that reads only the items that scan found.
+TEST_F(StoredSearch, browseSearchOnTheViewAndOnThreadsAcceptsExactlyWhatFilterItemAccepts)
 {
     std::mt19937 random(11);
     const std::vector<Stored> corpus = generatedCorpus(random, 120);
@@ -241,17 +270,89 @@ TEST_F(StoredSearch, browseSearchOnTheViewAcceptsExactlyWhatFilterItemAccepts)
             accepted += expected.size();
             rt::View view(file, {app::ZOR::ID, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME, app::ZOR::KEYWORDS,
                                  app::ZOR::ITEMTEXT});
-            app::ItemSearch itemSearch([&] { return search; });
+            app::ItemSearch itemSearch(file, [&] { return search; });
             view.setRowTest(itemSearch.rowTest());
             view.setFilter([&] { return itemSearch.filter(view); });
-            std::set<std::int32_t> found;
-            while (view.next()) {
-                found.insert(file.recordAs<app::ItemRecord>().ID);
+            ASSERT_EQ(readThrough(view), expected);
+
+            app::ItemScan scan(3);
+            if (rt::textEquals(needle, "")) {
+                // Nothing to find: every item is read, and no scan is made.
+                EXPECT_EQ(scan.candidates(file, search), nullptr);
+                continue;
             }
-            ASSERT_EQ(found, expected);
+            const auto set = awaitSet([&] { return scan.candidates(file, search); });
+            ASSERT_NE(set, nullptr);
+            EXPECT_EQ(set->size(), expected.size());
+            for (const std::int32_t id : expected) {
+                ASSERT_TRUE(set->contains(id)) << id;
+            }
+            // The view with the search index and, for what it cannot narrow down, the scan on threads.
+            itemSearch.scanInParallel(3);
+            awaitSet([&] { return itemSearch.candidates(); });
+            view.reset();
+            ASSERT_EQ(readThrough(view), expected);
         }
     }
     EXPECT_GT(accepted, 2000u);
+}
+
+// A set found before a write no longer counts: the next read goes through the whole file and a new scan
+// starts, whether this copy wrote or another connection did. Changed settings start a new scan too.
+TEST_F(StoredSearch, scanOnThreads_isMadeAgainAfterEveryWriteAndForOtherSettings)
+{
+    store({{"kiwi", "", "", ""}, {"plum", "", "", ""}, {"plum", "", "", ""}});
+    app::SearchSettings search{"kiwi", false, false, false};
+    app::ItemScan scan(2);
+    auto scanned = [&] { return awaitSet([&] { return scan.candidates(file, search); }); };
+    app::ItemSearch itemSearch(file, [&] { return search; });
+    itemSearch.scanInParallel(2);
+    rt::View view(file,
+                  {app::ZOR::ID, app::ZOR::SUBJECT, app::ZOR::ITEMFILENAME, app::ZOR::KEYWORDS, app::ZOR::ITEMTEXT});
+    view.setRowTest(itemSearch.rowTest());
+    view.setFilter([&] { return itemSearch.filter(view); });
+    const auto read = [&] {
+        awaitSet([&] { return itemSearch.candidates(); });
+        view.reset();
+        return readThrough(view);
+    };
+    EXPECT_EQ(scanned()->size(), 1u);
+    EXPECT_EQ(read(), (std::set<std::int32_t>{1}));
+
+    // Through another connection.
+    {
+        rt::DataFile other(app::VaridaDeclaration());
+        other.setPath("Varida.sqlite3");
+        ASSERT_TRUE(other.open());
+        other.recordAs<app::ItemRecord>().ID = 2;
+        ASSERT_TRUE(other.get(app::ZOR::IDKEY));
+        other.recordAs<app::ItemRecord>().KEYWORDS = "kiwi too";
+        ASSERT_TRUE(other.put());
+    }
+    EXPECT_EQ(scan.candidates(file, search), nullptr);
+    const auto changed = scanned();
+    EXPECT_EQ(changed->size(), 2u);
+    EXPECT_TRUE(changed->contains(2));
+    EXPECT_EQ(read(), (std::set<std::int32_t>{1, 2}));
+
+    // Through this copy.
+    file.clearBuffers();
+    file.recordAs<app::ItemRecord>() = item(4, "kiwi", "", "");
+    ASSERT_TRUE(file.add());
+    EXPECT_EQ(scan.candidates(file, search), nullptr);
+    EXPECT_TRUE(scanned()->contains(4));
+    EXPECT_EQ(read(), (std::set<std::int32_t>{1, 2, 4}));
+    file.recordAs<app::ItemRecord>().ID = 1;
+    ASSERT_TRUE(file.get(app::ZOR::IDKEY));
+    ASSERT_TRUE(file.remove());
+    EXPECT_EQ(scan.candidates(file, search), nullptr);
+    EXPECT_FALSE(scanned()->contains(1));
+    EXPECT_EQ(read(), (std::set<std::int32_t>{2, 4}));
+
+    search.text = "plum";
+    EXPECT_EQ(scan.candidates(file, search), nullptr);
+    EXPECT_EQ(scanned()->size(), 1u);
+    EXPECT_EQ(read(), (std::set<std::int32_t>{3}));
 }
 
 } // namespace
