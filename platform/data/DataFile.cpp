@@ -914,6 +914,21 @@ std::int64_t DataFile::highestRowid()
     return statement.step() == SqlStatement::Step::HasRow ? statement.integerAt(0) : 0;
 }
 
+bool DataFile::rowidRange(std::int64_t& lowest, std::int64_t& highest)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    checkOwner();
+    SqlStatement bounds(connection_, "SELECT min(rowid), max(rowid) FROM " + datasql::quoted(declaration_.label()));
+    if (bounds.step() != SqlStatement::Step::HasRow || bounds.textAt(1).empty()) {
+        return false;
+    }
+    lowest = bounds.integerAt(0);
+    highest = bounds.integerAt(1);
+    return true;
+}
+
 std::uint64_t DataFile::dataVersion()
 {
     if (isOpen()) {

@@ -138,6 +138,8 @@ public:
     std::shared_ptr<CandidateSet> searchCandidates(std::string_view text, std::size_t most);
     // The highest rowid in use, 0 for none: about as many records as the file has, found at once.
     std::int64_t highestRowid();
+    // The lowest and highest rowid of the records; false when there are none or they cannot be read.
+    bool rowidRange(std::int64_t& lowest, std::int64_t& highest);
 
     // The key that refused the last add or change with DuplicateKeyError; 0 otherwise.
     int duplicateKey() const { return duplicateKey_; }

@@ -20,6 +20,7 @@ constexpr std::int64_t rangesPerWorker = 16;
 constexpr std::int64_t fewestRowsPerRange = 256;
 // A reader waits this long for a writer that is setting up the write-ahead log.
 constexpr int busyMilliseconds = 2000;
+constexpr int cacheKiB = 256;
 
 bool openForReading(SqlConnection& connection, const std::string& path)
 {
@@ -27,7 +28,8 @@ bool openForReading(SqlConnection& connection, const std::string& path)
         return false;
     }
     connection.setBusyTimeout(busyMilliseconds);
-    return true;
+    // A scan reads each page once: a cache would only hold memory.
+    return connection.execute("PRAGMA cache_size = -" + std::to_string(cacheKiB)) == SQLITE_OK;
 }
 
 } // namespace
@@ -38,7 +40,7 @@ int ParallelScan::defaultThreads()
     return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 
-ParallelScan::ParallelScan(const DataFile& file, std::vector<int> fields, const TestFactory& makeTest, int threads,
+ParallelScan::ParallelScan(DataFile& file, std::vector<int> fields, const TestFactory& makeTest, int threads,
                            std::size_t mostRows)
     : path_(file.path()), mostRows_(mostRows)
 {
@@ -55,18 +57,11 @@ ParallelScan::ParallelScan(const DataFile& file, std::vector<int> fields, const 
     const std::string table = datasql::quoted(declaration.label());
     select_ = "SELECT " + columns + " FROM " + table + " WHERE rowid BETWEEN ?1 AND ?2";
 
-    SqlConnection connection;
-    if (!openForReading(connection, path_)) {
-        failed_ = true;
-        return;
+    if (!file.rowidRange(lowest_, highest_)) {
+        // No records, or none that can be read: the workers find out which.
+        lowest_ = 0;
+        highest_ = 0;
     }
-    SqlStatement bounds(connection, "SELECT min(rowid), max(rowid) FROM " + table);
-    if (bounds.step() != SqlStatement::Step::HasRow) {
-        failed_ = true;
-        return;
-    }
-    lowest_ = bounds.integerAt(0);
-    highest_ = bounds.textAt(1).empty() ? lowest_ - 1 : bounds.integerAt(1);
     const int count = std::max(threads, 1);
     rangeSize_ = std::max<std::int64_t>(fewestRowsPerRange, (highest_ - lowest_ + 1) / (count * rangesPerWorker) + 1);
     running_ = count;

@@ -31,8 +31,8 @@ public:
 
     // The rowids are collected while there are at most `mostRows` of them; a scan that accepts more gives no
     // set (the test then keeps so much that a set would pass over little). `file` is asked only here, on its
-    // own thread, for its database and declaration. `threads` below 1 counts as 1.
-    ParallelScan(const DataFile& file, std::vector<int> fields, const TestFactory& makeTest, int threads,
+    // own thread, for its database, declaration and range of rowids. `threads` below 1 counts as 1.
+    ParallelScan(DataFile& file, std::vector<int> fields, const TestFactory& makeTest, int threads,
                  std::size_t mostRows);
     ~ParallelScan();
     ParallelScan(const ParallelScan&) = delete;

@@ -340,6 +340,74 @@ TEST_F(BrowseVaridaTest, itemsWrittenMeanwhileAreFoundOrNotByTheNextSearchInEver
     process.finish();
 }
 
+// Two letters are too few for the index: the search scans the file on threads, and once they are done the
+// browse reads only the items they found. The pauses let each scan finish, so that the reads after them use
+// its set; what the browse shows never depends on it.
+TEST_F(BrowseVaridaTest, searchOnThreads_pagesToTheEnd_searchesAgain_andSeesEveryWriteAtOnce)
+{
+    std::vector<Seed> items;
+    std::vector<int> expected;
+    for (int n = 1; n <= 200; ++n) {
+        const int kind = n % 13;
+        items.push_back({kind == 2 ? "the qz word" : "plum", kind == 5 ? "QZ" : "subject", "",
+                         kind == 9 ? "inside qz" : "nothing"});
+        if (kind == 2 || kind == 5 || kind == 9) {
+            expected.push_back(n);
+        }
+    }
+    seed(items);
+    const auto scanned = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    testing_support::Watchdog watchdog("searching on threads", std::chrono::seconds(90));
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?LOC:SEARCHMEMOS");
+    simulator.type("?LOC:SEARCHSTRING", "qz");
+    simulator.click("?BSSEARCH");
+    const std::vector<int> firstPage = shownIds(simulator);
+    ASSERT_FALSE(firstPage.empty());
+    EXPECT_EQ(firstPage.front(), expected.front());
+    scanned();
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    simulator.click("?BSRESET");
+    simulator.key("HOME");
+    EXPECT_EQ(shownIds(simulator).front(), 1);
+    simulator.type("?LOC:SEARCHSTRING", "qz");
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), firstPage);
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+
+    // Written in this browse: the new item is the last one.
+    scanned();
+    simulator.click("?INSERT:2");
+    simulator.useWindow("Record Will Be Added");
+    simulator.type("?ZOR:KEYWORDS", "new qz");
+    simulator.click("?OK");
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?BSSEARCH");
+    simulator.key("HOME");
+    expected.push_back(201);
+    EXPECT_EQ(pageToTheEnd(simulator), expected) << "inserted in this browse";
+
+    // Written through another connection.
+    scanned();
+    changeItems([](rt::DataFile& file) {
+        app::ItemRecordBuffer().ID = 3;
+        ASSERT_TRUE(file.get(app::ZOR::IDKEY));
+        app::ItemRecordBuffer().SUBJECT = "qz now";
+        ASSERT_TRUE(file.put());
+        app::ItemRecordBuffer().ID = 2;
+        ASSERT_TRUE(file.get(app::ZOR::IDKEY));
+        ASSERT_TRUE(file.remove());
+    });
+    simulator.click("?BSSEARCH");
+    simulator.key("HOME");
+    expected.erase(std::find(expected.begin(), expected.end(), 2));
+    expected.insert(expected.begin(), 3);
+    EXPECT_EQ(pageToTheEnd(simulator), expected) << "changed and deleted through another connection";
+    process.finish();
+}
+
 TEST_F(BrowseVaridaTest, withoutASelectedItemChangeDeleteAndPrintDoNothing)
 {
     expectPasses(R"(

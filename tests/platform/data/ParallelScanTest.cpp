@@ -156,12 +156,13 @@ TEST_F(ParallelScanTest, cancel_stopsEveryWorkerAtOnce_andGivesNoSet)
 
 TEST_F(ParallelScanTest, unreadableFile_givesNoSet)
 {
+    testing_support::Watchdog watchdog("scanning a missing file");
     file.close();
     rt::DataFile missing(itemFile());
     missing.setPath(folder.file("missing.sqlite3"));
     rt::ParallelScan scan(missing, {keywordsField}, keywordTests("even"), 2, 100);
-    EXPECT_TRUE(scan.finished());
     EXPECT_EQ(scan.result(), nullptr);
+    EXPECT_TRUE(scan.finished());
 }
 
 } // namespace
