@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <utility>
 
 namespace rt {
@@ -29,6 +30,10 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
 
 int SqlConnection::open(const std::string& path, int flags)
 {
+    // SQLite counts its memory under one mutex for the whole process, which threads reading at the same time
+    // would queue on; nothing here asks for the count. Only possible before SQLite starts.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     close();
     openProblem_.clear();
     sqlite3* db = nullptr;
