@@ -10,6 +10,16 @@
 
 namespace app {
 
+void ItemScan::stop()
+{
+    if (m_scan) {
+        m_scan->stop();
+        m_stopped.push_back(std::move(m_scan));
+    }
+    // Those that have ended are let go at once; the rest are waited for later.
+    std::erase_if(m_stopped, [](const auto& scan) { return scan->finished(); });
+}
+
 std::shared_ptr<const rt::CandidateSet> ItemScan::candidates(rt::DataFile& file, const SearchSettings& search)
 {
     if (rt::textEquals(search.text, "")) {

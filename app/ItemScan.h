@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 class DataFile;
@@ -27,8 +28,9 @@ public:
     // file's records. Null too for a search text that every item passes, and for one that more items hold
     // than a set is worth (a quarter of them, at most MostCandidates).
     std::shared_ptr<const rt::CandidateSet> candidates(rt::DataFile& file, const SearchSettings& search);
-    // Stops and waits for the scan's threads.
-    void stop() { m_scan.reset(); }
+    // Tells the scan's threads to stop, without waiting for them: they end soon after, and at the latest
+    // this object waits for them when it goes.
+    void stop();
 
     static constexpr std::size_t MostCandidates = 65536;
     // A file this small always gets its set.
@@ -43,6 +45,7 @@ private:
 
     int m_threads;
     std::unique_ptr<rt::ParallelScan> m_scan;
+    std::vector<std::unique_ptr<rt::ParallelScan>> m_stopped; // still ending
     Scanned m_scanned;
 };
 

@@ -55,9 +55,7 @@ void ItemSearch::scanInParallel(int threads)
 
 void ItemSearch::stopScan()
 {
-    if (m_scan) {
-        m_scan->stop();
-    }
+    m_scan.reset();
 }
 
 std::shared_ptr<const rt::CandidateSet> ItemSearch::candidates()
@@ -65,7 +63,9 @@ std::shared_ptr<const rt::CandidateSet> ItemSearch::candidates()
     const SearchSettings search = m_settings();
     // The search index narrows the items read to those that may hold the search text.
     if (auto planned = m_plan.candidates(m_file, search)) {
-        stopScan();
+        if (m_scan) {
+            m_scan->stop();
+        }
         return planned;
     }
     return m_scan ? m_scan->candidates(m_file, search) : nullptr;

@@ -37,7 +37,7 @@ public:
     // the items it found. Until then the view reads on by itself. A search that more than a quarter of the
     // items would pass gets no such scan's set.
     void scanInParallel(int threads);
-    // Stops and waits for the scan's threads; a later search starts another.
+    // Ends the scan on threads for good, waiting for its threads.
     void stopScan();
     // The items the view reads for the current settings: the index's, or a finished scan's that still fits
     // the file; null for every item (a scan then starts when none fits the settings and the file).

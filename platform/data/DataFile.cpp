@@ -920,7 +920,10 @@ bool DataFile::rowidRange(std::int64_t& lowest, std::int64_t& highest)
         return false;
     }
     checkOwner();
-    SqlStatement bounds(connection_, "SELECT min(rowid), max(rowid) FROM " + datasql::quoted(declaration_.label()));
+    // One of min and max alone is a single step down the table's tree; both in one query would read it all.
+    const std::string table = datasql::quoted(declaration_.label());
+    SqlStatement bounds(connection_,
+                        "SELECT (SELECT min(rowid) FROM " + table + "), (SELECT max(rowid) FROM " + table + ")");
     if (bounds.step() != SqlStatement::Step::HasRow || bounds.textAt(1).empty()) {
         return false;
     }

@@ -147,7 +147,7 @@ void ParallelScan::join()
 
 void ParallelScan::cancel()
 {
-    stop_ = true;
+    stop();
     join();
 }
 

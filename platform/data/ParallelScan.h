@@ -40,7 +40,8 @@ public:
 
     // Whether every worker has stopped.
     bool finished() const { return running_.load(std::memory_order_acquire) == 0; }
-    // Stops the workers soon; the scan then has no set. Waits for them.
+    // Tells the workers to stop; the scan then has no set. `cancel` also waits for them.
+    void stop() { stop_ = true; }
     void cancel();
     // Waits for the workers and answers the rowids of every row the test accepted; null when the scan was
     // cancelled, could not read the table, or accepted more than `mostRows` rows.

@@ -125,7 +125,7 @@ TEST_F(ParallelScanTest, emptyTable_givesAnEmptySet_andMoreRowsThanItsLimitGiveN
     EXPECT_EQ(beyond.result(), nullptr);
 }
 
-TEST_F(ParallelScanTest, cancel_stopsEveryWorkerAtOnce_andGivesNoSet)
+TEST_F(ParallelScanTest, stopAndCancel_endEveryWorkerAtOnce_andGiveNoSet)
 {
     testing_support::Watchdog watchdog("cancelling a scan");
     std::vector<std::int32_t> ids;
@@ -148,10 +148,32 @@ TEST_F(ParallelScanTest, cancel_stopsEveryWorkerAtOnce_andGivesNoSet)
     while (looked == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    scan.cancel();
-    EXPECT_TRUE(scan.finished());
+    // Told to stop, the workers end after the row each one is looking at, without the caller waiting.
+    scan.stop();
+    while (!scan.finished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(scan.result(), nullptr);
     EXPECT_LT(looked, 100);
+
+    // Cancelling waits for them.
+    looked = 0;
+    rt::ParallelScan cancelled(
+        file, {keywordsField},
+        [&] {
+            return [&](const rt::StoredRow&) {
+                ++looked;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return true;
+            };
+        },
+        4, 100000);
+    while (looked == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cancelled.cancel();
+    EXPECT_TRUE(cancelled.finished());
+    EXPECT_EQ(cancelled.result(), nullptr);
 }
 
 TEST_F(ParallelScanTest, unreadableFile_givesNoSet)
