@@ -215,6 +215,14 @@ void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& 
     std::string input(bytes);
     char* in = input.data();
     std::size_t inLeft = input.size();
+    // A converter may hold the last character back, waiting for a combining mark (Vietnamese does): it is
+    // asked for what it holds before the bytes end or before it starts over.
+    const auto takeHeld = [&] {
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        iconv(conv->handle, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
+    };
     while (inLeft > 0) {
         char* outStart = buffer.data();
         char* outPtr = outStart;
@@ -223,12 +231,14 @@ void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& 
         out.append(outStart, static_cast<std::size_t>(outPtr - outStart));
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // A byte that does not decode (or a sequence cut short) stands for one unknown character.
+            takeHeld();
             appendUtf8(out, kReplacement);
             ++in;
             --inLeft;
             iconv(conv->handle, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    takeHeld();
 }
 
 } // namespace rt
