@@ -795,7 +795,8 @@ bool DataFile::prepareSchema(bool writable)
             connection_.execute("ROLLBACK");
             return refused(rc);
         }
-        if (version < declaration_.schemaVersion()) {
+        const bool updating = version < declaration_.schemaVersion();
+        if (updating) {
             SchemaUpdateProgress report{declaration_.label(), path_, version, declaration_.schemaVersion()};
             report.started = true;
             reportSchemaUpdate(report);
@@ -840,6 +841,11 @@ bool DataFile::prepareSchema(bool writable)
             failed(rc, "cannot update");
             connection_.execute("ROLLBACK");
             return false;
+        }
+        if (updating) {
+            // The update wrote the whole file through the log; the disk gets that space back once no one reads
+            // from the log any more. Whether it can be done now or only later changes nothing else.
+            connection_.execute("PRAGMA wal_checkpoint(TRUNCATE)");
         }
     }
     if (writable && !usesWriteAheadLog()) {

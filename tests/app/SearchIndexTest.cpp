@@ -344,6 +344,7 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
         ASSERT_TRUE(file.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone) == false);
         ASSERT_TRUE(reports.empty()) << "a reading open updates nothing";
         ASSERT_TRUE(file.open()) << rt::PushErrorText();
+        EXPECT_EQ(std::filesystem::file_size(path() + "-wal"), 0u) << "the update's log is given back";
         ASSERT_GE(reports.size(), 4u);
         EXPECT_TRUE(reports.front().started);
         EXPECT_EQ(reports.front().fromVersion, older->schemaVersion());
