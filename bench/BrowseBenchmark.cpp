@@ -25,6 +25,7 @@
 #include "platform/runtime/Snapshot.h"
 
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -551,7 +552,17 @@ public:
 struct SaveTimes {
     std::vector<double> inserts;
     std::vector<double> changes;
+    // The saving thread's processor time of each, which leaves out waiting for the disk and for other programs.
+    std::vector<double> insertsWorking;
+    std::vector<double> changesWorking;
 };
+
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Saves items through the program's own write path on a copy of the data file, each with a new body of about
 // 4 KB: new items as the item form adds them (numbered and added when the form opens, written when it is
@@ -577,9 +588,11 @@ SaveTimes measureSaves(const std::filesystem::path& dataFile, int items, int sav
         bool ok = access.UseFile() == 0;
         for (int n = 0; ok && n < saves; ++n) {
             const auto start = Clock::now();
+            const double working = threadSeconds();
             ok = access.PrimeAutoInc() == 0;
             putInBuffers(generated[static_cast<std::size_t>(n)]);
             ok = ok && access.Insert() == 0;
+            times.insertsWorking.push_back(threadSeconds() - working);
             times.inserts.push_back(seconds(start));
         }
         for (int n = 0; ok && n < saves; ++n) {
@@ -592,7 +605,9 @@ SaveTimes measureSaves(const std::filesystem::path& dataFile, int items, int sav
             std::memcpy(memo.data(), item.rtf.data(), kept);
             std::fill(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(), std::byte{0});
             const auto start = Clock::now();
+            const double working = threadSeconds();
             ok = ok && data.ItemFileRelationsRef->Update() == 0;
+            times.changesWorking.push_back(threadSeconds() - working);
             times.changes.push_back(seconds(start));
         }
         if (!ok) {
@@ -626,11 +641,16 @@ std::string shortTime(double time)
 
 std::string withThousands(long count)
 {
-    std::string digits = std::to_string(count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > (count < 0 ? 1 : 0); at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (std::size_t n = 0; n < digits.size(); ++n) {
+        const std::size_t left = digits.size() - n;
+        if (n > 0 && left % 3 == 0 && digits[n - 1] != '-') {
+            text += ',';
+        }
+        text += digits[n];
     }
-    return digits;
+    return text;
 }
 
 struct Result {
@@ -790,6 +810,8 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
                     "%.2f ms, 95th percentile %.2f ms\n",
                     options.saves, 1000 * median(summary.saves.inserts), 1000 * percentile(summary.saves.inserts, 0.95),
                     1000 * median(summary.saves.changes), 1000 * percentile(summary.saves.changes, 0.95));
+        std::printf("   of which the saving thread worked: insert median %.2f ms, change median %.2f ms\n",
+                    1000 * median(summary.saves.insertsWorking), 1000 * median(summary.saves.changesWorking));
         std::fflush(stdout);
     }
     return summary;
