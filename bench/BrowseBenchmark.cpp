@@ -377,8 +377,8 @@ double sqliteLike(const Needle& needle, int repeat, long& count)
     return median(times);
 }
 
-// Every item through a view of the browse's fields with the browse's row test and filter, as its search
-// reads them, counting the items it accepts.
+// A search that reads everything it keeps, as the browse searches (the index where it serves, otherwise the
+// scan on threads, then a view of the browse's fields with its row test and filter), counting the items kept.
 double wholeScan(const Needle& needle, int repeat, long& count)
 {
     std::vector<double> times;
@@ -639,6 +639,14 @@ std::string shortTime(double time)
     return text;
 }
 
+// Two significant digits below a tenth, otherwise hundredths.
+std::string shortRatio(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ratio < 0.1 ? "%#.2g" : "%.2f", ratio);
+    return text;
+}
+
 std::string withThousands(long count)
 {
     const std::string digits = std::to_string(count);
@@ -783,7 +791,7 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
     std::printf("   open the browse, first page: %.4f s (median of %d); peak memory while browsing %.1f MB\n",
                 summary.open, repeat, summary.peakMegabytes);
     std::printf("   %-22s | %9s %5s | %8s %7s | %8s %7s | %8s | %8s %7s | %6s %6s %6s\n", "needle", "1st page", "rows",
-                "scan", "found", "grep", "lines", "rg", "LIKE", "found", "s/grep", "s/rg", "s/LIKE");
+                "whole", "found", "grep", "lines", "rg", "LIKE", "found", "w/grep", "w/rg", "w/LIKE");
     for (std::size_t n = 0; n < needles.size(); ++n) {
         const Result& r = results[n];
         std::printf("   %-22s | %8.4fs %5zu | %7.3fs %7ld | %7.3fs %7ld | %7.3fs | %7.3fs %7ld | %6.2f %6.2f %6.3f\n",
@@ -791,14 +799,16 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
                     r.likeCount, r.scan / r.grep, r.scan / r.rg, r.scan / r.like);
     }
     std::printf("\n   The same for a Markdown table:\n");
-    std::printf("| needle | 1st page | rows | scan | found | grep | rg | LIKE | scan/grep | scan/rg | scan/LIKE |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| needle | 1st page | rows | whole search | found | grep | rg | LIKE | whole/grep | whole/rg | whole/LIKE |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (std::size_t n = 0; n < needles.size(); ++n) {
         const Result& r = results[n];
-        std::printf("| %s (`%s`) | %s | %zu | %s | %s | %s | %s | %s | %.2f | %.2f | %.2f |\n", needles[n].name,
+        std::printf("| %s (`%s`) | %s | %zu | %s | %s | %s | %s | %s | %s | %s | %s |\n", needles[n].name,
                     searched(needles[n]).c_str(), shortTime(r.firstPage).c_str(), r.shown, shortTime(r.scan).c_str(),
                     withThousands(r.scanCount).c_str(), shortTime(r.grep).c_str(), shortTime(r.rg).c_str(),
-                    shortTime(r.like).c_str(), r.scan / r.grep, r.scan / r.rg, r.scan / r.like);
+                    shortTime(r.like).c_str(), shortRatio(r.scan / r.grep).c_str(), shortRatio(r.scan / r.rg).c_str(),
+                    shortRatio(r.scan / r.like).c_str());
     }
     std::fflush(stdout);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
