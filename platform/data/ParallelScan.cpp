@@ -16,8 +16,8 @@ namespace rt {
 namespace {
 
 // Ranges per worker: enough that workers that meet shorter rows take over the ranges of slower ones.
-constexpr std::int64_t rangesPerWorker = 16;
-constexpr std::int64_t fewestRowsPerRange = 256;
+constexpr int rangesPerWorker = 16;
+constexpr std::uint64_t fewestRowsPerRange = 256;
 // A reader waits this long for a writer that is setting up the write-ahead log.
 constexpr int busyMilliseconds = 2000;
 constexpr int cacheKiB = 256;
@@ -63,7 +63,10 @@ ParallelScan::ParallelScan(DataFile& file, std::vector<int> fields, const TestFa
         highest_ = 0;
     }
     const int count = std::max(threads, 1);
-    rangeSize_ = std::max<std::int64_t>(fewestRowsPerRange, (highest_ - lowest_ + 1) / (count * rangesPerWorker) + 1);
+    // Unsigned, so that rowids far apart cannot overflow.
+    span_ = static_cast<std::uint64_t>(highest_) - static_cast<std::uint64_t>(lowest_);
+    rangeSize_ =
+        std::max<std::uint64_t>(fewestRowsPerRange, span_ / static_cast<std::uint64_t>(count * rangesPerWorker) + 1);
     running_ = count;
     for (int n = 0; n < count; ++n) {
         workers_.push_back(std::make_unique<Worker>());
@@ -89,11 +92,17 @@ void ParallelScan::work(Worker& worker, Test test)
         failed_ = true;
         stop_ = true;
     }
-    std::int64_t range = 0;
-    while (!stop_.load(std::memory_order_relaxed) &&
-           (range = nextRange_.fetch_add(1, std::memory_order_relaxed)) * rangeSize_ + lowest_ <= highest_) {
-        const std::int64_t first = lowest_ + range * rangeSize_;
-        if (!scanRange(*statement, test, worker.rowids, first, std::min(highest_, first + rangeSize_ - 1))) {
+    while (!stop_.load(std::memory_order_relaxed)) {
+        const std::uint64_t range = nextRange_.fetch_add(1, std::memory_order_relaxed);
+        if (range > span_ / rangeSize_) {
+            break;
+        }
+        const std::uint64_t offset = range * rangeSize_;
+        const std::uint64_t lastOffset = span_ - offset < rangeSize_ ? span_ : offset + rangeSize_ - 1;
+        const auto at = [this](std::uint64_t from) {
+            return static_cast<std::int64_t>(static_cast<std::uint64_t>(lowest_) + from);
+        };
+        if (!scanRange(*statement, test, worker.rowids, at(offset), at(lastOffset))) {
             failed_ = true;
             stop_ = true;
         }

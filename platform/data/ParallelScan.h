@@ -65,9 +65,10 @@ private:
     std::string select_;             // the statement each range is read with
     std::vector<int> columnOfField_; // for the test's stored rows
     std::int64_t lowest_ = 0;
-    std::int64_t highest_ = -1;
-    std::int64_t rangeSize_ = 1;
-    std::atomic<std::int64_t> nextRange_{0};
+    std::int64_t highest_ = 0;
+    std::uint64_t span_ = 0; // highest_ - lowest_
+    std::uint64_t rangeSize_ = 1;
+    std::atomic<std::uint64_t> nextRange_{0};
     std::size_t mostRows_;
     std::atomic<std::size_t> accepted_{0};
     std::atomic<bool> stop_{false};

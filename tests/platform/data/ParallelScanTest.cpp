@@ -75,7 +75,7 @@ protected:
 TEST_F(ParallelScanTest, findsExactlyTheRowsItsTestsAccept_forAnyNumberOfThreadsAndSpreadOfRowids)
 {
     testing_support::Watchdog watchdog("scanning on threads");
-    // Dense numbers, a wide gap, and a few far out: the ranges hold very different numbers of rows.
+    // Dense numbers, a wide gap, and a few far out at both ends: the ranges hold very different numbers of rows.
     std::vector<std::int32_t> ids;
     for (std::int32_t id = 1; id <= 3000; ++id) {
         ids.push_back(id);
@@ -83,7 +83,9 @@ TEST_F(ParallelScanTest, findsExactlyTheRowsItsTestsAccept_forAnyNumberOfThreads
     for (std::int32_t id = 100000; id < 100040; ++id) {
         ids.push_back(id);
     }
-    ids.push_back(2000000000);
+    ids.push_back(2147483647);
+    ids.push_back(-2147483647 - 1);
+    ids.push_back(-6);
     add(ids);
     std::set<std::int64_t> even;
     for (const std::int32_t id : ids) {
