@@ -71,6 +71,24 @@ bool ItemMatcher::matches(std::string_view keywords, std::string_view subject, s
     record.KEYWORDS = keywords;
     record.SUBJECT = subject;
     record.ITEMFILENAME = fileName;
+    if (m_asciiNeedle) {
+        // The record ends in the file name's terminator and the needle holds no zero byte, so no match spans
+        // the record and the body: each is searched on its own, without folding a copy.
+        const std::string_view image(reinterpret_cast<const char*>(&record), sizeof(ItemRecord));
+        if (rt::findAsciiUpper(image, m_needle) != std::string_view::npos) {
+            return true;
+        }
+        if (!m_searchMemos) {
+            return false;
+        }
+        if (bodyText.size() < ItemMemoSize) {
+            // The buffer would hold the whole text up to its first zero byte, if it has one. The needle has none,
+            // so its first match counts when no zero byte comes before it: most texts hold no match and are
+            // never looked through for a zero byte.
+            const std::size_t at = rt::findAsciiUpper(bodyText, m_needle);
+            return at != std::string_view::npos && std::memchr(bodyText.data(), '\0', at) == nullptr;
+        }
+    }
     // The memo text buffer holds the text up to a zero byte, cut to fit before its terminator: its length is
     // known here, not searched for.
     std::size_t bodySize = 0;
@@ -79,11 +97,7 @@ bool ItemMatcher::matches(std::string_view keywords, std::string_view subject, s
         bodySize = rt::utf8CutLength(bodyText, ItemMemoSize - 1);
     }
     if (m_asciiNeedle) {
-        // The record ends in the file name's terminator and the needle holds no zero byte, so no match spans
-        // the record and the body: each is searched on its own, without folding a copy.
-        const std::string_view image(reinterpret_cast<const char*>(&record), sizeof(ItemRecord));
-        return rt::findAsciiUpper(image, m_needle) != std::string_view::npos ||
-               (bodySize > 0 && rt::findAsciiUpper(bodyText.substr(0, bodySize), m_needle) != std::string_view::npos);
+        return bodySize > 0 && rt::findAsciiUpper(bodyText.substr(0, bodySize), m_needle) != std::string_view::npos;
     }
     m_haystack.resize(sizeof(ItemRecord) + bodySize);
     std::memcpy(m_haystack.data(), &record, sizeof(ItemRecord));

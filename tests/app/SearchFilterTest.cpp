@@ -128,6 +128,8 @@ std::vector<Stored> generatedCorpus(std::mt19937& random, int count)
     corpus.push_back({"", "", "", ""});
     corpus.push_back({std::string(99, 'k') + "\xC3\xA4", std::string(98, 's') + "\xCE\xBB", "f", "b"});
     corpus.push_back({"k", "s", "f", std::string("body\0hidden", 11)});
+    // A body longer than the buffer: its text is cut before the letter that would not fit whole.
+    corpus.push_back({"k", "s", "f", std::string(63997, 'b') + "\xCE\xBB" + "tail"});
     return corpus;
 }
 
