@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -64,6 +65,60 @@ std::vector<int> pageToTheEnd(rt::InputSimulator& simulator)
         unchanged = seen.size() == before ? unchanged + 1 : 0;
     }
     return seen;
+}
+
+// `count` items, every `every`th of them holding `word` in its keywords, its subject or (found only with
+// "Search Items") its body, in other cases of letters; and the numbers of those that hold it.
+struct Holding {
+    std::vector<app_testing::Seed> items;
+    std::vector<int> matching;
+};
+
+Holding everyNthHolding(int count, int every, const std::string& word)
+{
+    std::string capitalized = word;
+    capitalized.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalized.front())));
+    std::string upper = word;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    Holding holding;
+    for (int n = 1; n <= count; ++n) {
+        const int kind = n % every;
+        holding.items.push_back({kind == 1 ? "a " + capitalized + " here" : "plum", kind == 4 ? upper : "subject", "",
+                                 kind == 7 ? "the " + word + " inside" : "nothing"});
+        if (kind == 1 || kind == 4 || kind == 7) {
+            holding.matching.push_back(n);
+        }
+    }
+    return holding;
+}
+
+// Searches for `word` with "Search Items", pages to the end, resets, goes back to the first item and searches
+// again: the same first page and the same rows. `meanwhile` runs after the first page has shown.
+void searchPageResetAndSearchAgain(rt::InputSimulator& simulator, const std::string& word,
+                                   const std::vector<int>& expected, const std::function<void()>& meanwhile = {})
+{
+    simulator.click("?LOC:SEARCHMEMOS");
+    simulator.type("?LOC:SEARCHSTRING", word);
+    simulator.click("?BSSEARCH");
+    const std::vector<int> firstPage = shownIds(simulator);
+    ASSERT_FALSE(firstPage.empty());
+    EXPECT_EQ(firstPage.front(), expected.front());
+    if (meanwhile) {
+        meanwhile();
+    }
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
+
+    // Reset keeps the selected item in view; Home goes back to the first item.
+    simulator.click("?BSRESET");
+    const std::vector<int> afterReset = shownIds(simulator);
+    EXPECT_NE(std::find(afterReset.begin(), afterReset.end(), expected.back()), afterReset.end());
+    simulator.key("HOME");
+    EXPECT_EQ(shownIds(simulator).front(), 1);
+    simulator.type("?LOC:SEARCHSTRING", word);
+    simulator.click("?BSSEARCH");
+    EXPECT_EQ(shownIds(simulator), firstPage);
+    EXPECT_EQ(pageToTheEnd(simulator), expected);
 }
 
 // Writes through a copy of the data file of its own, as another program would.
@@ -209,57 +264,23 @@ expect-rows ?BROWSE:1 2
 
 TEST_F(BrowseVaridaTest, searchPagesToTheEndAndSearchesAgainAfterResetWithTheSameRows)
 {
-    // Matches in the keywords, the subject and, with "Search Items", the body alone; the rest match nothing.
-    std::vector<Seed> items;
-    std::vector<int> expected;
-    for (int n = 1; n <= 140; ++n) {
-        const int kind = n % 9;
-        items.push_back({kind == 1 ? "a Kiwi here" : "plum", kind == 4 ? "KIWI" : "subject", "",
-                         kind == 7 ? "the kiwi inside" : "nothing"});
-        if (kind == 1 || kind == 4 || kind == 7) {
-            expected.push_back(n);
-        }
-    }
-    seed(items);
+    const Holding holding = everyNthHolding(140, 9, "kiwi");
+    seed(holding.items);
+    const std::vector<int>& expected = holding.matching;
     testing_support::Watchdog watchdog("paging a search", std::chrono::seconds(90));
     rt::HeadlessProcess process(app::ProgramMain);
     auto& simulator = process.simulator();
     simulator.useWindow(BrowseCaption);
-    simulator.click("?LOC:SEARCHMEMOS");
-    simulator.type("?LOC:SEARCHSTRING", "kiwi");
-    simulator.click("?BSSEARCH");
-    const std::vector<int> firstPage = shownIds(simulator);
-    ASSERT_FALSE(firstPage.empty());
-    EXPECT_EQ(firstPage.front(), expected.front());
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
-
-    // Reset keeps the selected item in view; Home goes back to the first item.
-    simulator.click("?BSRESET");
-    const std::vector<int> afterReset = shownIds(simulator);
-    EXPECT_NE(std::find(afterReset.begin(), afterReset.end(), expected.back()), afterReset.end());
-    simulator.key("HOME");
-    EXPECT_EQ(shownIds(simulator).front(), 1);
-    simulator.type("?LOC:SEARCHSTRING", "kiwi");
-    simulator.click("?BSSEARCH");
-    EXPECT_EQ(shownIds(simulator), firstPage);
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    searchPageResetAndSearchAgain(simulator, "kiwi", expected);
     process.finish();
 }
 
 // The same through the search index: the text is in few enough items for the index to narrow the read.
 TEST_F(BrowseVaridaTest, searchThroughTheIndexPagesToTheEndAndSearchesAgainWithTheSameRows)
 {
-    std::vector<Seed> items;
-    std::vector<int> expected;
-    for (int n = 1; n <= 300; ++n) {
-        const int kind = n % 23;
-        items.push_back({kind == 1 ? "a Kiwi here" : "plum", kind == 4 ? "KIWI" : "subject", "",
-                         kind == 7 ? "the kiwi inside" : "nothing"});
-        if (kind == 1 || kind == 4 || kind == 7) {
-            expected.push_back(n);
-        }
-    }
-    seed(items);
+    const Holding holding = everyNthHolding(300, 23, "kiwi");
+    seed(holding.items);
+    const std::vector<int>& expected = holding.matching;
     changeItems([&](rt::DataFile& file) {
         app::ItemSearchPlan plan;
         const auto candidates = plan.candidates(file, {"kiwi", false, false, true});
@@ -270,20 +291,7 @@ TEST_F(BrowseVaridaTest, searchThroughTheIndexPagesToTheEndAndSearchesAgainWithT
     rt::HeadlessProcess process(app::ProgramMain);
     auto& simulator = process.simulator();
     simulator.useWindow(BrowseCaption);
-    simulator.click("?LOC:SEARCHMEMOS");
-    simulator.type("?LOC:SEARCHSTRING", "kiwi");
-    simulator.click("?BSSEARCH");
-    const std::vector<int> firstPage = shownIds(simulator);
-    ASSERT_FALSE(firstPage.empty());
-    EXPECT_EQ(firstPage.front(), expected.front());
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
-    simulator.click("?BSRESET");
-    simulator.key("HOME");
-    EXPECT_EQ(shownIds(simulator).front(), 1);
-    simulator.type("?LOC:SEARCHSTRING", "kiwi");
-    simulator.click("?BSSEARCH");
-    EXPECT_EQ(shownIds(simulator), firstPage);
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    searchPageResetAndSearchAgain(simulator, "kiwi", expected);
     process.finish();
 }
 
@@ -345,37 +353,15 @@ TEST_F(BrowseVaridaTest, itemsWrittenMeanwhileAreFoundOrNotByTheNextSearchInEver
 // its set; what the browse shows never depends on it.
 TEST_F(BrowseVaridaTest, searchOnThreads_pagesToTheEnd_searchesAgain_andSeesEveryWriteAtOnce)
 {
-    std::vector<Seed> items;
-    std::vector<int> expected;
-    for (int n = 1; n <= 200; ++n) {
-        const int kind = n % 13;
-        items.push_back({kind == 2 ? "the qz word" : "plum", kind == 5 ? "QZ" : "subject", "",
-                         kind == 9 ? "inside qz" : "nothing"});
-        if (kind == 2 || kind == 5 || kind == 9) {
-            expected.push_back(n);
-        }
-    }
-    seed(items);
+    const Holding holding = everyNthHolding(200, 13, "qz");
+    seed(holding.items);
+    std::vector<int> expected = holding.matching;
     const auto scanned = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
     testing_support::Watchdog watchdog("searching on threads", std::chrono::seconds(90));
     rt::HeadlessProcess process(app::ProgramMain);
     auto& simulator = process.simulator();
     simulator.useWindow(BrowseCaption);
-    simulator.click("?LOC:SEARCHMEMOS");
-    simulator.type("?LOC:SEARCHSTRING", "qz");
-    simulator.click("?BSSEARCH");
-    const std::vector<int> firstPage = shownIds(simulator);
-    ASSERT_FALSE(firstPage.empty());
-    EXPECT_EQ(firstPage.front(), expected.front());
-    scanned();
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
-    simulator.click("?BSRESET");
-    simulator.key("HOME");
-    EXPECT_EQ(shownIds(simulator).front(), 1);
-    simulator.type("?LOC:SEARCHSTRING", "qz");
-    simulator.click("?BSSEARCH");
-    EXPECT_EQ(shownIds(simulator), firstPage);
-    EXPECT_EQ(pageToTheEnd(simulator), expected);
+    searchPageResetAndSearchAgain(simulator, "qz", expected, scanned);
 
     // Written in this browse: the new item is the last one.
     scanned();
@@ -396,14 +382,14 @@ TEST_F(BrowseVaridaTest, searchOnThreads_pagesToTheEnd_searchesAgain_andSeesEver
         ASSERT_TRUE(file.get(app::ZOR::IDKEY));
         app::ItemRecordBuffer().SUBJECT = "qz now";
         ASSERT_TRUE(file.put());
-        app::ItemRecordBuffer().ID = 2;
+        app::ItemRecordBuffer().ID = 1;
         ASSERT_TRUE(file.get(app::ZOR::IDKEY));
         ASSERT_TRUE(file.remove());
     });
     simulator.click("?BSSEARCH");
     simulator.key("HOME");
-    expected.erase(std::find(expected.begin(), expected.end(), 2));
-    expected.insert(expected.begin(), 3);
+    ASSERT_EQ(expected.front(), 1);
+    expected.front() = 3;
     EXPECT_EQ(pageToTheEnd(simulator), expected) << "changed and deleted through another connection";
     process.finish();
 }

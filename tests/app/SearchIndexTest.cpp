@@ -15,6 +15,7 @@
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Process.h"
 #include "tests/support/RecordingBackend.h"
+#include "tests/support/SearchCorpus.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ protected:
     }
 
     std::string path() const { return (m_folder / "Varida.sqlite3").string(); }
+
+    // Creates the item file in the test's folder and opens it.
+    void createAndOpen(rt::DataFile& file) const
+    {
+        file.setPath(path());
+        ASSERT_TRUE(file.create()) << rt::PushErrorText();
+        ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    }
 
     static void fill(rt::DataFile& file, std::int32_t id, std::string_view keywords, std::string_view subject,
                      std::string_view fileName, std::string_view body)
@@ -89,49 +98,14 @@ protected:
 // may not hold. Reading through the index accepts exactly what the search's rule accepts.
 TEST_F(SearchIndexTest, planAcceptsExactlyWhatTheFilterAccepts)
 {
-    const std::string words[] = {"alpha",
-                                 "Beta",
-                                 "gamma ",
-                                 "\xC3\xA9t\xC3\xA9",
-                                 "\xC3\x84RGER",
-                                 "stra\xC3\x9F"
-                                 "e",
-                                 "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
-                                 "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3",
-                                 "\xE6\x9D\xB1\xE4\xBA\xAC",
-                                 "\xEF\xBC\xA1\xEF\xBD\x82",
-                                 " ",
-                                 "x",
-                                 "\xC3",
-                                 "tail"};
     std::mt19937 random(11);
-    auto text = [&](std::size_t most) {
-        std::string value;
-        const std::size_t count = random() % 6 == 0 ? 0 : random() % (most + 1);
-        while (value.size() < count) {
-            value += words[random() % std::size(words)];
-        }
-        return value;
-    };
-    struct Stored {
-        std::string keywords, subject, fileName, body;
-    };
-    std::vector<Stored> corpus;
-    for (int n = 0; n < 120; ++n) {
-        corpus.push_back({text(120), text(120), text(60), text(n % 10 == 0 ? 300 : 60)});
-    }
-    corpus.push_back({"", "", "", ""});
-    // Full keywords run into the subject.
-    corpus.push_back({std::string(97, 'k') + "END", "START of it", "f", "b"});
-    corpus.push_back({std::string(99, 'k') + "\xC3\xA4", std::string(98, 's') + "\xCE\xBB", "f", "b"});
+    const std::vector<testing_support::Stored> corpus = testing_support::generatedCorpus(random, 120);
 
     rt::DataFile file(app::VaridaDeclaration());
-    file.setPath(path());
-    ASSERT_TRUE(file.create()) << rt::PushErrorText();
-    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
     ASSERT_TRUE(file.begin(5));
     for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const Stored& s = corpus[i];
+        const testing_support::Stored& s = corpus[i];
         fill(file, static_cast<std::int32_t>(i + 1), s.keywords, s.subject, s.fileName, s.body);
         ASSERT_TRUE(file.add()) << rt::PushErrorText();
     }
@@ -169,13 +143,8 @@ TEST_F(SearchIndexTest, planAcceptsExactlyWhatTheFilterAccepts)
                                         "\x01"
                                         "ef"};
     needles[9] = std::string("dy\0ze", 5);
-    for (int n = 0; n < 40; ++n) {
-        const Stored& item = corpus[random() % corpus.size()];
-        const std::string joined = item.keywords + item.subject + item.body;
-        if (!joined.empty()) {
-            needles.push_back(joined.substr(random() % joined.size(), 3 + random() % 8));
-        }
-    }
+    const std::vector<std::string> slices = testing_support::generatedNeedles(random, corpus, 40, 3, 10);
+    needles.insert(needles.end(), slices.begin(), slices.end());
 
     int narrowed = 0;
     int accepted = 0;
@@ -204,9 +173,7 @@ TEST_F(SearchIndexTest, planAcceptsExactlyWhatTheFilterAccepts)
 TEST_F(SearchIndexTest, needlesTheIndexCannotServe_readEveryItem)
 {
     rt::DataFile file(app::VaridaDeclaration());
-    file.setPath(path());
-    ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.open());
+    ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
     for (std::int32_t id = 1; id <= 12; ++id) {
         fill(file, id, "common words", "item " + std::to_string(id), "", id == 5 ? "rare thing" : "plain");
         ASSERT_TRUE(file.add());
@@ -238,9 +205,7 @@ TEST_F(SearchIndexTest, needlesTheIndexCannotServe_readEveryItem)
 TEST_F(SearchIndexTest, everyWriteIsSeenByTheNextSearch)
 {
     rt::DataFile file(app::VaridaDeclaration());
-    file.setPath(path());
-    ASSERT_TRUE(file.create());
-    ASSERT_TRUE(file.open());
+    ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
     for (std::int32_t id = 1; id <= 8; ++id) {
         fill(file, id, "", "item " + std::to_string(id), "", "body");
         ASSERT_TRUE(file.add());
@@ -277,9 +242,7 @@ TEST_F(SearchIndexTest, foreignWriterWithoutTheFunctionFailsAndTheIndexStaysInSt
 {
     {
         rt::DataFile file(app::VaridaDeclaration());
-        file.setPath(path());
-        ASSERT_TRUE(file.create());
-        ASSERT_TRUE(file.open());
+        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
         fill(file, 1, "", "walrus", "", "");
         ASSERT_TRUE(file.add());
     }
@@ -326,9 +289,7 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
         std::filesystem::remove(path());
         {
             rt::DataFile file(*older);
-            file.setPath(path());
-            ASSERT_TRUE(file.create());
-            ASSERT_TRUE(file.open());
+            ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
             ASSERT_TRUE(file.begin(5));
             for (std::int32_t id = 1; id <= items; ++id) {
                 fill(file, id * 3, "kw", "subject " + std::to_string(id), "",

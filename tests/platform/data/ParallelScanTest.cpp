@@ -136,46 +136,39 @@ TEST_F(ParallelScanTest, stopAndCancel_endEveryWorkerAtOnce_andGiveNoSet)
     }
     add(ids);
     std::atomic<int> looked{0};
-    // A slow test: the whole scan would take minutes.
-    rt::ParallelScan scan(
-        file, {keywordsField},
-        [&] {
-            return [&](const rt::StoredRow&) {
-                ++looked;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return true;
-            };
-        },
-        4, 100000);
-    while (looked == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A slow test: the whole scan would take minutes. Started once the workers are looking at rows.
+    const auto startSlowScan = [&] {
+        looked = 0;
+        auto scan = std::make_unique<rt::ParallelScan>(
+            file, std::vector<int>{keywordsField},
+            [&] {
+                return [&](const rt::StoredRow&) {
+                    ++looked;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return true;
+                };
+            },
+            4, 100000);
+        while (looked == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return scan;
+    };
+
     // Told to stop, the workers end after the row each one is looking at, without the caller waiting.
-    scan.stop();
-    while (!scan.finished()) {
+    const auto stopped = startSlowScan();
+    stopped->stop();
+    while (!stopped->finished()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(scan.result(), nullptr);
+    EXPECT_EQ(stopped->result(), nullptr);
     EXPECT_LT(looked, 100);
 
     // Cancelling waits for them.
-    looked = 0;
-    rt::ParallelScan cancelled(
-        file, {keywordsField},
-        [&] {
-            return [&](const rt::StoredRow&) {
-                ++looked;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return true;
-            };
-        },
-        4, 100000);
-    while (looked == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    cancelled.cancel();
-    EXPECT_TRUE(cancelled.finished());
-    EXPECT_EQ(cancelled.result(), nullptr);
+    const auto cancelled = startSlowScan();
+    cancelled->cancel();
+    EXPECT_TRUE(cancelled->finished());
+    EXPECT_EQ(cancelled->result(), nullptr);
 }
 
 TEST_F(ParallelScanTest, unreadableFile_givesNoSet)
