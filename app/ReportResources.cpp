@@ -18,15 +18,11 @@ rt::WindowDefinition progressWindow(std::string resourceKey)
     window.at = rt::Rect{-1, -1, 142, 59};
     window.font = rt::FontDefinition{"MS Sans Serif", 8, 400};
 
-    auto thermometer = Item(1, "?PROGRESS:THERMOMETER", ControlType::PROGRESS, {}, rt::Rect{15, 15, 111, 12});
-    thermometer.bindsVariable = true;
-    thermometer.rangeLow = 0;
-    thermometer.rangeHigh = 100;
     auto cancel = Item(4, "?PROGRESS:CANCEL", ControlType::BUTTON, "Cancel", rt::Rect{46, 42, 49, 15});
     cancel.tip = "Cancel Report";
     cancel.icon = "WACANCEL.ICO";
     window.controls = {
-        thermometer,
+        PercentBar(1, "?PROGRESS:THERMOMETER", rt::Rect{15, 15, 111, 12}),
         Item(2, "?PROGRESS:USERSTRING", ControlType::STRING, {}, rt::Rect{0, 3, 141, 10}),
         Item(3, "?PROGRESS:PCTTEXT", ControlType::STRING, {}, rt::Rect{0, 30, 141, 10}),
         cancel,

@@ -20,4 +20,14 @@ inline rt::ControlDefinition Item(int number, std::string label, rt::ControlType
     return control;
 }
 
+// A progress bar bound to a BYTE of 0 to 100.
+inline rt::ControlDefinition PercentBar(int number, std::string label, rt::Rect at)
+{
+    rt::ControlDefinition bar = Item(number, std::move(label), rt::ControlType::PROGRESS, {}, at);
+    bar.bindsVariable = true;
+    bar.rangeLow = 0;
+    bar.rangeHigh = 100;
+    return bar;
+}
+
 } // namespace app

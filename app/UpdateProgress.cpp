@@ -91,17 +91,13 @@ void AddUpdateProgressWindow()
     window.caption = "Varida";
     window.at = rt::Rect{-1, -1, 200, 62};
     window.font = rt::FontDefinition{"MS Sans Serif", 8, 400};
-    auto thermometer = Item(2, "?UPDATE:THERMOMETER", ControlType::PROGRESS, {}, rt::Rect{10, 20, 180, 12});
-    thermometer.bindsVariable = true;
-    thermometer.rangeLow = 0;
-    thermometer.rangeHigh = 100;
     auto count = Item(3, "?UPDATE:COUNT", ControlType::STRSTRING, {}, rt::Rect{10, 38, 180, 10});
     count.bindsVariable = true;
     count.picture = "s79";
     window.controls = {
         Item(1, "?UPDATE:TEXT", ControlType::STRING, "Updating the knowledge base for this version of Varida",
              rt::Rect{10, 6, 180, 10}),
-        thermometer,
+        PercentBar(2, "?UPDATE:THERMOMETER", rt::Rect{10, 20, 180, 12}),
         count,
     };
     rt::AddWindowDefinition(std::move(window));
