@@ -683,6 +683,7 @@ struct Options {
 struct SizeSummary {
     int items = 0;
     double open = 0;
+    double openPeakMegabytes = 0; // after opening, before any search
     double peakMegabytes = 0;
     double fileMegabytes = 0;
     double textMegabytes = 0;
@@ -740,6 +741,7 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         opens.push_back(seconds(openStart));
+        summary.openPeakMegabytes = static_cast<double>(peakKilobytes()) / 1024;
         if (r + 1 < repeat) {
             process.finish();
             continue;
@@ -788,8 +790,9 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
         result.like = sqliteLike(needles[n], repeat, result.likeCount);
     }
 
-    std::printf("   open the browse, first page: %.4f s (median of %d); peak memory while browsing %.1f MB\n",
-                summary.open, repeat, summary.peakMegabytes);
+    std::printf("   open the browse, first page: %.4f s (median of %d); peak memory %.1f MB after opening, %.1f MB "
+                "after the searches\n",
+                summary.open, repeat, summary.openPeakMegabytes, summary.peakMegabytes);
     std::printf("   %-22s | %9s %5s | %8s %7s | %8s %7s | %8s | %8s %7s | %6s %6s %6s\n", "needle", "1st page", "rows",
                 "whole", "found", "grep", "lines", "rg", "LIKE", "found", "w/grep", "w/rg", "w/LIKE");
     for (std::size_t n = 0; n < needles.size(); ++n) {
@@ -829,20 +832,22 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
 
 void printSummary(const std::vector<SizeSummary>& summaries)
 {
-    std::printf("\n== Summary\n   %9s | %8s | %8s | %9s %9s %5s | %15s | %15s\n", "items", "open", "peak MB", "file MB",
-                "text MB", "ratio", "insert med/p95", "change med/p95");
+    std::printf("\n== Summary (peak memory after opening / after the searches)\n");
+    std::printf("| items | open, first page | peak memory | data file | searchable text | file/text | insert median, "
+                "95th | change median, 95th |\n|---|---|---|---|---|---|---|---|\n");
     for (const SizeSummary& s : summaries) {
         std::string inserts = "-", changes = "-";
         if (!s.saves.inserts.empty()) {
             char text[64];
-            std::snprintf(text, sizeof text, "%.2f/%.2f ms", 1000 * median(s.saves.inserts),
+            std::snprintf(text, sizeof text, "%.2f ms, %.2f ms", 1000 * median(s.saves.inserts),
                           1000 * percentile(s.saves.inserts, 0.95));
             inserts = text;
-            std::snprintf(text, sizeof text, "%.2f/%.2f ms", 1000 * median(s.saves.changes),
+            std::snprintf(text, sizeof text, "%.2f ms, %.2f ms", 1000 * median(s.saves.changes),
                           1000 * percentile(s.saves.changes, 0.95));
             changes = text;
         }
-        std::printf("   %9d | %7.4fs | %8.1f | %9.1f %9.1f %5.2f | %15s | %15s\n", s.items, s.open, s.peakMegabytes,
+        std::printf("| %s | %s | %.1f MB / %.1f MB | %.0f MB | %.0f MB | %.2f | %s | %s |\n",
+                    withThousands(s.items).c_str(), shortTime(s.open).c_str(), s.openPeakMegabytes, s.peakMegabytes,
                     s.fileMegabytes, s.textMegabytes, s.fileMegabytes / s.textMegabytes, inserts.c_str(),
                     changes.c_str());
     }
@@ -896,8 +901,8 @@ int main(int argc, char** argv)
     if (!summaryFile.empty() && options.sizes.size() == 1) {
         const SizeSummary summary = runSize(self.c_str(), options.sizes.front(), options, layout);
         std::ofstream out(summaryFile);
-        out << summary.items << ' ' << summary.open << ' ' << summary.peakMegabytes << ' ' << summary.fileMegabytes
-            << ' ' << summary.textMegabytes << ' ' << summary.saves.inserts.size();
+        out << summary.items << ' ' << summary.open << ' ' << summary.openPeakMegabytes << ' ' << summary.peakMegabytes
+            << ' ' << summary.fileMegabytes << ' ' << summary.textMegabytes << ' ' << summary.saves.inserts.size();
         for (const auto* times : {&summary.saves.inserts, &summary.saves.changes}) {
             for (const double time : *times) {
                 out << ' ' << time;
@@ -935,8 +940,8 @@ int main(int argc, char** argv)
         std::ifstream in(summaryPath);
         SizeSummary summary;
         std::size_t saves = 0;
-        in >> summary.items >> summary.open >> summary.peakMegabytes >> summary.fileMegabytes >>
-            summary.textMegabytes >> saves;
+        in >> summary.items >> summary.open >> summary.openPeakMegabytes >> summary.peakMegabytes >>
+            summary.fileMegabytes >> summary.textMegabytes >> saves;
         summary.saves.inserts.resize(saves);
         summary.saves.changes.resize(saves);
         for (auto* times : {&summary.saves.inserts, &summary.saves.changes}) {
