@@ -631,19 +631,34 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-// Two significant digits below a tenth of a second, otherwise hundredths: "0.0031 s", "3.30 s".
+// Seconds from a tenth of a second on, otherwise milliseconds: "3.30 s", "59 ms", "2.2 ms", "0.069 ms".
 std::string shortTime(double time)
 {
     char text[32];
-    std::snprintf(text, sizeof text, time < 0.1 ? "%#.2g s" : "%.2f s", time);
+    const double milliseconds = 1000 * time;
+    if (time >= 0.1) {
+        std::snprintf(text, sizeof text, "%.2f s", time);
+    } else if (milliseconds >= 10) {
+        std::snprintf(text, sizeof text, "%.0f ms", milliseconds);
+    } else if (milliseconds >= 1) {
+        std::snprintf(text, sizeof text, "%.1f ms", milliseconds);
+    } else {
+        std::snprintf(text, sizeof text, "%.3f ms", milliseconds);
+    }
     return text;
 }
 
-// Two significant digits below a tenth, otherwise hundredths.
+// Hundredths from a tenth on, otherwise two significant digits, down to a ten-thousandth.
 std::string shortRatio(double ratio)
 {
     char text[32];
-    std::snprintf(text, sizeof text, ratio < 0.1 ? "%#.2g" : "%.2f", ratio);
+    if (ratio >= 0.1) {
+        std::snprintf(text, sizeof text, "%.2f", ratio);
+    } else if (ratio >= 0.0001) {
+        std::snprintf(text, sizeof text, "%#.2g", ratio);
+    } else {
+        std::snprintf(text, sizeof text, "< 0.0001");
+    }
     return text;
 }
 
