@@ -916,6 +916,7 @@ int main(int argc, char** argv)
     if (!summaryFile.empty() && options.sizes.size() == 1) {
         const SizeSummary summary = runSize(self.c_str(), options.sizes.front(), options, layout);
         std::ofstream out(summaryFile);
+        out.precision(17);
         out << summary.items << ' ' << summary.open << ' ' << summary.openPeakMegabytes << ' ' << summary.peakMegabytes
             << ' ' << summary.fileMegabytes << ' ' << summary.textMegabytes << ' ' << summary.saves.inserts.size();
         for (const auto* times : {&summary.saves.inserts, &summary.saves.changes}) {
