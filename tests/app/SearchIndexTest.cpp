@@ -42,6 +42,17 @@ protected:
 
     std::string path() const { return (m_folder / "Varida.sqlite3").string(); }
 
+    // The item file as versions 1 (no readable text) and 2 (the text, no index) of the program declared it.
+    static rt::FileDeclaration olderDeclaration(int version)
+    {
+        rt::FileDeclaration::Builder builder("Varida", app::VaridaDeclaration().layout());
+        builder.key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true).memo("ZOR:ITEM", app::ItemMemoSize);
+        if (version >= 2) {
+            builder.memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive).schemaVersion(2);
+        }
+        return builder.build();
+    }
+
     // Creates the item file in the test's folder and opens it.
     void createAndOpen(rt::DataFile& file) const
     {
@@ -273,16 +284,8 @@ TEST_F(SearchIndexTest, foreignWriterWithoutTheFunctionFailsAndTheIndexStaysInSt
 // as it was, the index complete, the layout this version makes, and the watcher told how far it has come.
 TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
 {
-    const rt::FileDeclaration versionOne = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
-                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
-                                               .memo("ZOR:ITEM", app::ItemMemoSize)
-                                               .build();
-    const rt::FileDeclaration versionTwo = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
-                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
-                                               .memo("ZOR:ITEM", app::ItemMemoSize)
-                                               .memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive)
-                                               .schemaVersion(2)
-                                               .build();
+    const rt::FileDeclaration versionOne = olderDeclaration(1);
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
     const int items = 700; // more than one step of the copy
     for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
         SCOPED_TRACE(older->schemaVersion());
@@ -382,12 +385,7 @@ private:
 
 TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItAfter)
 {
-    const rt::FileDeclaration versionTwo = rt::FileDeclaration::Builder("Varida", app::VaridaDeclaration().layout())
-                                               .key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true)
-                                               .memo("ZOR:ITEM", app::ItemMemoSize)
-                                               .memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive)
-                                               .schemaVersion(2)
-                                               .build();
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
     {
         rt::DataFile file(versionTwo);
         ASSERT_TRUE(file.create());
