@@ -6,6 +6,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/WindowDefinition.h"
 #include "platform/win32/DesktopShell.h"
+#include "tests/support/ControlDefinitions.h"
 #include "tests/support/RuntimeHarness.h"
 #include "tests/support/XdgDesktop.h"
 
@@ -26,13 +27,9 @@ enum { List = 1, Label = 5, Group = 6, GroupLabel = 7, LinkEntry = 10, OtherEntr
 
 void defineWindow()
 {
+    // The links find their controls by number, so the controls need no labels.
     auto control = [](int number, rt::ControlType type, rt::Rect at, std::string text = {}) {
-        rt::ControlDefinition definition;
-        definition.number = number;
-        definition.type = type;
-        definition.at = at;
-        definition.text = std::move(text);
-        return definition;
+        return testing_support::control(number, type, {}, at, std::move(text));
     };
     rt::WindowDefinition window;
     window.resourceKey = "test$links";
