@@ -147,6 +147,7 @@ void HeadlessBackend::show(std::shared_ptr<const WindowSnapshot> snapshot)
     const WindowId id = snapshot->id;
     if (m_windows.count(id) == 0) {
         m_order.push_back(id);
+        m_opened.push_back(id);
     }
     m_windows[id] = std::move(snapshot);
 }
@@ -157,6 +158,7 @@ void HeadlessBackend::remove(WindowId window)
         std::lock_guard lock(m_mutex);
         m_windows.erase(window);
         std::erase(m_order, window);
+        std::erase(m_opened, window);
     }
     std::lock_guard lock(m_richMutex);
     std::erase_if(m_richBoxes, [window](const auto& entry) { return entry.first.first == window; });
@@ -304,6 +306,16 @@ std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessBackend::windows() co
     std::lock_guard lock(m_mutex);
     std::vector<std::shared_ptr<const WindowSnapshot>> result;
     for (WindowId id : m_order) {
+        result.push_back(m_windows.at(id));
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<const WindowSnapshot>> HeadlessBackend::windowsInOpeningOrder() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<const WindowSnapshot>> result;
+    for (WindowId id : m_opened) {
         result.push_back(m_windows.at(id));
     }
     return result;

@@ -76,6 +76,8 @@ public:
     // Open windows, the one in front last. Windows come to the front when they open and when raise() is
     // called for them (the simulator does so for the window it works on).
     std::vector<std::shared_ptr<const WindowSnapshot>> windows() const;
+    // Open windows in the order they opened, the newest last; raising one does not move it.
+    std::vector<std::shared_ptr<const WindowSnapshot>> windowsInOpeningOrder() const;
     std::shared_ptr<const WindowSnapshot> window(WindowId id) const;
     void raise(WindowId id);
 
@@ -155,7 +157,8 @@ private:
     bool m_started = false;
     bool m_ending = false;
     std::map<WindowId, std::shared_ptr<const WindowSnapshot>> m_windows;
-    std::vector<WindowId> m_order; // back to front
+    std::vector<WindowId> m_order;  // back to front
+    std::vector<WindowId> m_opened; // oldest first
     std::deque<MessageAnswer> m_messageAnswers;
     std::deque<std::string> m_fileAnswers;
     std::deque<std::string> m_previewAnswers;

@@ -73,7 +73,7 @@ InputSimulator::InputSimulator(HeadlessBackend& backend, SimulatorOptions option
 std::shared_ptr<const WindowSnapshot> InputSimulator::findWindow(std::string_view caption) const
 {
     const std::string wanted = UPPER(caption);
-    auto windows = m_backend.windows();
+    auto windows = m_backend.windowsInOpeningOrder();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (UPPER((*it)->caption) == wanted) {
             return *it;
@@ -95,7 +95,7 @@ void InputSimulator::useWindow(std::string_view caption, int ordinal)
 {
     const std::string wanted = UPPER(caption);
     int seen = 0;
-    for (const auto& window : m_backend.windows()) {
+    for (const auto& window : m_backend.windowsInOpeningOrder()) {
         if (UPPER(window->caption) == wanted && ++seen == ordinal) {
             m_windowCaption = std::string(caption);
             m_windowId = window->id;
@@ -301,10 +301,32 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
 
 int InputSimulator::countAllRows(std::string_view list)
 {
+    scrollToFirstRow(list);
     const int past = std::numeric_limits<int>::max();
     int row = past;
     const Target target = listReadTo(list, row);
     return listOf(target, list).rowCount + (past - row);
+}
+
+// A list that holds a page of a longer file may have let rows go at its top; a person scrolls up until
+// nothing more comes.
+void InputSimulator::scrollToFirstRow(std::string_view name)
+{
+    Target target = visibleControl(name);
+    for (;;) {
+        if (listOf(target, name).firstRow != 1) {
+            scrollList(target, name, 1);
+        }
+        const ListSnapshot before = listOf(target, name);
+        if (before.rowCount == 0) {
+            return;
+        }
+        scrollList(target, name, 0);
+        const ListSnapshot& after = listOf(target, name);
+        if (after.firstRow == 1 && after.rowCount == before.rowCount && after.rows == before.rows) {
+            return;
+        }
+    }
 }
 
 std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)

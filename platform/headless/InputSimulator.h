@@ -55,7 +55,7 @@ public:
     // The window in front: the last one raised or opened that takes input, before the application frame
     // that holds it; null when none is open.
     std::shared_ptr<const WindowSnapshot> frontWindow() const;
-    // An open window by caption (case ignored); null when none.
+    // An open window by caption (case ignored), of several the one opened last; null when none.
     std::shared_ptr<const WindowSnapshot> findWindow(std::string_view caption) const;
     // A control of the addressed window by number or label; throws when there is none.
     const ControlSnapshot& control(const WindowSnapshot& window, std::string_view name) const;
@@ -80,7 +80,8 @@ public:
     void moveMouseToCell(std::string_view list, int row, int column);
     // The cells of a list row as shown; a row out of view is scrolled into view first, as a person would.
     std::vector<std::string> readRow(std::string_view list, int row);
-    // Every row of a list, counted as a person scrolls down to its last row (the list stays there).
+    // Every row of a list, counted as a person scrolls up to its first row and then down to its last (the
+    // list stays there).
     int countAllRows(std::string_view list);
 
     // Puts the focus in the control and types: the text is added to what the control shows, or replaces
@@ -130,6 +131,8 @@ private:
     void focus(std::string_view name);
     const ListSnapshot& listOf(const Target& target, std::string_view name) const;
     void scrollList(Target& target, std::string_view list, int firstRow);
+    // Scrolls up until the list shows its first row and reads no more before it.
+    void scrollToFirstRow(std::string_view list);
     // Scrolls down until the list holds the row or its last row; `row` becomes the row's number in what
     // the list holds then.
     Target listReadTo(std::string_view list, int& row);

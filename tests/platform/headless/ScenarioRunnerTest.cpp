@@ -2,6 +2,7 @@
 // name their line.
 #include "platform/headless/ScenarioRunner.h"
 
+#include "PagesProgram.h"
 #include "RichTextProgram.h"
 #include "TestProgram.h"
 #include "platform/runtime/EventFunctions.h"
@@ -164,6 +165,42 @@ TEST(ScenarioRunnerRichText, scriptsSelectTypeAndCheckTheLookOfARichTextBox)
         EXPECT_FALSE(failed.passed) << row.script;
         EXPECT_THAT(failed.failure, HasSubstr(row.message)) << row.script << "\n" << failed.transcript;
     }
+}
+
+// Windows of one caption keep the numbers they opened with, however often the script works in them.
+TEST(ScenarioRunnerPages, windowsOfOneCaption_areCountedInTheOrderTheyOpened)
+{
+    testing_support::Watchdog watchdog{"two windows of one caption"};
+    const auto result = rt::ScenarioRunner(headless_test::pages::Program())
+                            .run("click ?TWIN\n"
+                                 "window \"Pages\" 1\n"
+                                 "type ?NOTE \"first\"\n"
+                                 "window \"Pages\" 2\n"
+                                 "expect-text ?NOTE \"\"\n"
+                                 "type ?NOTE \"second\"\n"
+                                 "window \"Pages\" 1\n"
+                                 "click-cell ?ROWS 2 1\n"
+                                 "window \"Pages\"\n"
+                                 "expect-text ?NOTE \"second\"\n"
+                                 "window \"Pages\" 1\n"
+                                 "expect-text ?NOTE \"first\"\n");
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+}
+
+// A list that holds a page of its rows is counted whole from wherever it was scrolled.
+TEST(ScenarioRunnerPages, allRowsOfAPagedList_areCountedFromItsFirstRowWhereverItIsScrolled)
+{
+    testing_support::Watchdog watchdog{"counting a paged list"};
+    const auto result = rt::ScenarioRunner(headless_test::pages::Program())
+                            .run("expect-all-rows ?ROWS 40\n"
+                                 "expect-all-rows ?ROWS 40\n");
+    EXPECT_TRUE(result.passed) << result.failure << "\n" << result.transcript;
+
+    const auto wrong = rt::ScenarioRunner(headless_test::pages::Program())
+                           .run("expect-row ?ROWS 30 \"30 | Row 30\"\n"
+                                "expect-all-rows ?ROWS 39\n");
+    EXPECT_FALSE(wrong.passed);
+    EXPECT_THAT(wrong.failure, HasSubstr("the list has 40 rows in all")) << wrong.transcript;
 }
 
 TEST_F(ScenarioRunnerTest, scenarioMain_runsAScriptFileAndTellsFailureByExitCode)
