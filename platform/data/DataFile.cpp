@@ -478,26 +478,24 @@ bool DataFile::checkWritable()
     return true;
 }
 
-bool DataFile::failed(int resultCode, std::string_view doing)
+bool DataFile::failed(int resultCode, std::string_view doing, const std::optional<std::string>& reason)
 {
     const int primary = resultCode & 0xff;
     const std::string what = std::string(doing) + " " + describe();
+    const std::string message = reason                 ? *reason
+                                : connection_.isOpen() ? connection_.errorMessage()
+                                                       : std::string(sqlite3_errstr(resultCode));
     if (isBusy(resultCode)) {
         setLastError(FileLockedError, what + ": another connection kept it locked for too long");
     } else if (isDiskFull(connection_, resultCode)) {
         // SQLite undoes the whole transaction when the disk fills up, so nothing of it reached the file.
         setLastError(DiskFullError, what + ": the disk that holds it is full, so nothing of this change was written");
     } else if (primary == SQLITE_NOTADB) {
-        setLastError(ForeignFileError,
-                     what + ": it is not a database of this program (" +
-                         (connection_.isOpen() ? connection_.errorMessage() : std::string(sqlite3_errstr(resultCode))) +
-                         ")");
+        setLastError(ForeignFileError, what + ": it is not a database of this program (" + message + ")");
     } else if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
-        setLastError(AccessDeniedError, what + ": " + connection_.errorMessage());
+        setLastError(AccessDeniedError, what + ": " + message);
     } else {
-        setLastError(DataFileError,
-                     what + ": " +
-                         (connection_.isOpen() ? connection_.errorMessage() : std::string(sqlite3_errstr(resultCode))));
+        setLastError(DataFileError, what + ": " + message);
     }
     return false;
 }
@@ -748,12 +746,13 @@ bool DataFile::openDatabase(int mode, int waitMilliseconds)
 bool DataFile::prepareSchema(bool writable)
 {
     // Busy here means another connection holds the database in a way that keeps this one out.
-    auto refused = [this](int resultCode) {
+    // The reason is taken before the transaction ends: ending it replaces the connection's message.
+    auto refused = [this](int resultCode, const std::optional<std::string>& reason = std::nullopt) {
         if (isBusy(resultCode)) {
             setLastError(AccessDeniedError, describe() + " is locked by another connection");
             return false;
         }
-        return failed(resultCode, "cannot open");
+        return failed(resultCode, "cannot open", reason);
     };
     // Everything is read and checked before anything is written, so a file that is refused stays as it was,
     // byte for byte. Both answers come from one read transaction, so a create committing meanwhile is seen
@@ -764,10 +763,11 @@ bool DataFile::prepareSchema(bool writable)
         return refused(rc);
     }
     Contents contents = examine(connection_, declaration_, describe(), version, rc);
+    const std::string examineProblem = connection_.errorMessage();
     connection_.execute("COMMIT");
     switch (contents) {
     case Contents::Unreadable:
-        return refused(rc);
+        return refused(rc, examineProblem);
     case Contents::Refused:
         return false;
     case Contents::Empty:
@@ -792,8 +792,9 @@ bool DataFile::prepareSchema(bool writable)
         }
         // Another connection may have updated it while this one waited for the lock.
         if (!schemaVersionOf(connection_, version, rc)) {
+            const std::string problem = connection_.errorMessage();
             connection_.execute("ROLLBACK");
-            return refused(rc);
+            return refused(rc, problem);
         }
         const bool updating = version < declaration_.schemaVersion();
         if (updating) {
@@ -824,8 +825,9 @@ bool DataFile::prepareSchema(bool writable)
             // The update must end in exactly the layout a new file gets; otherwise the table was not ours.
             datasql::SchemaDescription updated;
             if (!datasql::describeSchema(connection_, updated, rc)) {
+                const std::string problem = connection_.errorMessage();
                 connection_.execute("ROLLBACK");
-                return refused(rc);
+                return refused(rc, problem);
             }
             const std::string difference = datasql::schemaDifference(datasql::expectedSchema(declaration_), updated);
             if (!difference.empty()) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,7 +168,9 @@ private:
     bool checkOpen();
     bool checkWritable();
     void checkOwner() const;
-    bool failed(int resultCode, std::string_view doing);
+    // Sets the error for a failed SQLite call. `reason` is the connection's message taken when the call
+    // failed; without it the message is read now, so no other call may have run on the connection since.
+    bool failed(int resultCode, std::string_view doing, const std::optional<std::string>& reason = std::nullopt);
     // Refuses a path that is no regular file, and for writing one in a folder or a file that may not be
     // written to.
     bool checkPlace(bool write);

@@ -5,6 +5,7 @@
 #include "platform/data/SqlStatement.h"
 #include "platform/runtime/LastError.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -231,6 +232,9 @@ TEST_F(DataFileTest, placesThatCannotHoldADataFile_areNamedForWhatTheyAre)
     std::ofstream(path) << std::string(4096, 'x');
     EXPECT_FALSE(file.open());
     EXPECT_EQ(LastErrorCode(), rt::ForeignFileError) << rt::PushErrorText();
+    // The reason is the one the database gave when it read the file, not what a later call left.
+    EXPECT_THAT(rt::PushErrorText(),
+                testing::EndsWith("it is not a database of this program (file is not a database)"));
     EXPECT_EQ(bytesOf(path), std::string(4096, 'x'));
     std::filesystem::remove(path);
 
