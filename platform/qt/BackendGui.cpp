@@ -421,7 +421,14 @@ std::vector<std::string> BackendGui::fontFamilies() const
 {
     VARIDA_ASSERT_GUI_THREAD();
     std::vector<std::string> families;
-    for (const QString& family : QFontDatabase::families()) {
+    for (QString family : QFontDatabase::families()) {
+        // A family that several foundries make comes once for each as "Family [Foundry]"; the user picks
+        // the family, and the font configuration picks the face.
+        if (family.endsWith(QLatin1Char(']'))) {
+            if (const qsizetype open = family.lastIndexOf(QStringLiteral(" [")); open > 0) {
+                family.truncate(open);
+            }
+        }
         const QByteArray name = family.toUtf8();
         families.emplace_back(name.constData(), static_cast<std::size_t>(name.size()));
     }
