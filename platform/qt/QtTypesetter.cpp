@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
@@ -49,6 +50,20 @@ std::string utf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Printed text is copied and searched from the paper's file: "fi" must stay two letters there, not the one
+// sign of a ligature. Scripts that cannot be read without shaping are still shaped.
+constexpr QFont::StyleStrategy NoLigatures = QFont::PreferNoShaping;
+
+void withoutLigatures(QTextDocument& document)
+{
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(NoLigatures);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(unshaped);
+    all.mergeBlockCharFormat(unshaped);
 }
 
 struct PlacedLine {
@@ -151,6 +166,7 @@ QFont ReportQFont(const ReportFont& font)
     qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);
     qfont.setHintingPreference(QFont::PreferNoHinting);
+    qfont.setStyleStrategy(NoLigatures);
     return qfont;
 }
 
@@ -192,6 +208,7 @@ std::vector<TextLine> QtTypesetter::setBody(const RichDocument& body, int width)
     document.setUseDesignMetrics(true);
     document.setDocumentMargin(0);
     ToTextDocument(body, document);
+    withoutLigatures(document);
     document.setTextWidth(std::max(1, width) * LayoutDpi / Thousandths);
     const double height = document.size().height();
 

@@ -71,9 +71,10 @@ TEST_F(ReportPdfTest, printAllThroughThePreview_writesEveryItemInOrderToThePdf)
     if (!havePdfToText()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
-    // Bodies without "fi" or "fl": the PDF keeps the font's ligatures, which pdftotext gives back as one sign.
+    // Item two's texts hold "fi", "fl" and "ff", which fonts print as ligatures unless told not to; a path
+    // copied from the PDF must be the stored one.
     seed({{"kw one", "Subject one", "/tmp/one.txt", "Body of item one"},
-          {"kw two", "Subject two", "/tmp/two.txt", "Body of item two"},
+          {"kw two fields", "Subject two office", "/tmp/files/two-flow.txt", "Body of the first flat office file"},
           {"kw three", "Subject three", "", "Body of item three"}});
     const std::string pdf = (m_folder / "items.pdf").string();
     rt::HeadlessBackend backend;
@@ -99,8 +100,9 @@ TEST_F(ReportPdfTest, printAllThroughThePreview_writesEveryItemInOrderToThePdf)
 
     const std::string text = pdfText(pdf);
     std::size_t previous = 0;
-    for (const char* value : {"kw one", "Subject one", "/tmp/one.txt", "Body of item one", "kw two", "Subject two",
-                              "/tmp/two.txt", "Body of item two", "kw three", "Subject three", "Body of item three"}) {
+    for (const char* value : {"kw one", "Subject one", "/tmp/one.txt", "Body of item one", "kw two fields",
+                              "Subject two office", "/tmp/files/two-flow.txt", "Body of the first flat office file",
+                              "kw three", "Subject three", "Body of item three"}) {
         const std::size_t at = text.find(value, previous);
         EXPECT_NE(at, std::string::npos) << value << " in order in:\n" << text;
         if (at != std::string::npos) {
