@@ -45,6 +45,8 @@ rt::PageModel sample()
     first.items.push_back(box);
     rt::ReportPage second;
     second.items.push_back(textAt(250, 850, "Second sheet"));
+    second.items.push_back(textAt(250, 1100, "\ud55c\uad6d\uc5b4 \ubcf8\ubb38"));
+    second.items.push_back(textAt(250, 1350, "office files and flows"));
     model.pages = {first, second};
     return model;
 }
@@ -83,6 +85,9 @@ TEST_F(PagePainterTest, writePdf_printsEveryPageWithItsTexts)
     EXPECT_NE(first.find("Grüße aus Köln"), std::string::npos) << text;
     EXPECT_EQ(first.find("Second sheet"), std::string::npos) << text;
     EXPECT_NE(text.find("Second sheet", pageBreak), std::string::npos) << text;
+    // Korean prints in a font that has its letters, and "fi", "ff" and "fl" stay two letters each.
+    EXPECT_NE(text.find("\ud55c\uad6d\uc5b4 \ubcf8\ubb38", pageBreak), std::string::npos) << text;
+    EXPECT_NE(text.find("office files and flows", pageBreak), std::string::npos) << text;
 }
 
 TEST_F(PagePainterTest, writePdf_intoMissingFolder_fails)

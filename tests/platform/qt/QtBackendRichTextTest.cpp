@@ -9,7 +9,11 @@
 #include "platform/runtime/Text.h"
 
 #include <QComboBox>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -154,7 +158,9 @@ TEST_F(QtBackendRichTextTest, typing_reachesTheModel_andABodyFromTheProgramRepla
     });
 }
 
-TEST_F(QtBackendRichTextTest, fontFamilies_areSortedOnce)
+// One entry a family, however many foundries make it: the font database names each foundry's
+// "Family [Foundry]".
+TEST_F(QtBackendRichTextTest, fontFamilies_areSortedOnce_withoutTheirFoundries)
 {
     QtProgram run = program();
     run.run([&] {
@@ -164,6 +170,50 @@ TEST_F(QtBackendRichTextTest, fontFamilies_areSortedOnce)
             return rt::collateTexts(a, b) < 0;
         }));
         EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+        for (const std::string& family : families) {
+            EXPECT_EQ(family.find(" ["), std::string::npos) << family;
+        }
+    });
+}
+
+// Korean pasted into a body shows its letters: every glyph the box lays out for it is one its font has,
+// none is the empty box of a missing letter.
+TEST_F(QtBackendRichTextTest, hangulInTheBody_isDrawnWithGlyphsOfAFontThatHasThem)
+{
+    const QString korean = QStringLiteral("\ud55c\uad6d\uc5b4 \ubcf8\ubb38");
+    variables.body = rt::WriteRtf(plainDocument(korean.toStdString()));
+    QtProgram run = program();
+    run.run([&] {
+        auto* box = run.control<rt::qt::RichTextBox>(Body);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->toPlainText(), korean);
+        // The text laid out in the font the box shows it in, as painting it does.
+        const QTextBlock block = box->document()->firstBlock();
+        ASSERT_TRUE(block.begin().fragment().isValid());
+        QTextLayout layout(korean, block.begin().fragment().charFormat().font(), box);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& glyphRun : runs) {
+            const QRawFont font = glyphRun.rawFont();
+            for (const quint32 index : glyphRun.glyphIndexes()) {
+                EXPECT_NE(index, 0U) << "a missing letter in " << font.familyName().toStdString();
+            }
+            glyphs += glyphRun.glyphIndexes().size();
+        }
+        EXPECT_EQ(glyphs, korean.size());
+        for (const QChar letter : korean) {
+            if (letter == u' ') {
+                continue;
+            }
+            const bool covered = std::any_of(runs.begin(), runs.end(), [&](const QGlyphRun& glyphRun) {
+                return glyphRun.rawFont().supportsCharacter(letter);
+            });
+            EXPECT_TRUE(covered) << "U+" << std::hex << static_cast<unsigned>(letter.unicode());
+        }
     });
 }
 
