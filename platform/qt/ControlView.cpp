@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace rt::qt {
 
@@ -146,7 +147,21 @@ protected:
 using ToolButton = FocusShown<QToolButton, QStyleOptionToolButton>;
 using CheckBox = FocusShown<QCheckBox, QStyleOptionButton>;
 using RadioButton = FocusShown<QRadioButton, QStyleOptionButton>;
-using ComboBox = FocusShown<QComboBox, QStyleOptionComboBox>;
+// A drop-down list tells when its list closes: the click that chose an entry went to the list, never to the
+// window, so the window learns from this that the mouse is up again.
+class ComboBox : public FocusShown<QComboBox, QStyleOptionComboBox> {
+public:
+    using FocusShown::FocusShown;
+    std::function<void()> onPopupClosed;
+
+    void hidePopup() override
+    {
+        FocusShown::hidePopup();
+        if (onPopupClosed) {
+            onPopupClosed();
+        }
+    }
+};
 
 } // namespace
 
@@ -240,6 +255,7 @@ void ControlView::create(QWidget* parent)
         if (editable) {
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { userEdited(text); });
         }
+        combo->onPopupClosed = [this, combo] { m_window.popupClosed(combo); };
         connect(combo, &QComboBox::activated, this, [this](int index) {
             if (m_applying || index < 0) {
                 return;

@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "KeyCodes.h"
 #include "Look.h"
+#include "platform/runtime/Events.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
 #include "platform/win32/SystemParameters.h"
@@ -940,6 +941,26 @@ void WindowView::sendMouse(QWidget* from, const QMouseEvent* event)
     if (!m_buttonsDown && input.kind == MouseInput::Kind::Release) {
         applyFocus();
     }
+}
+
+void WindowView::popupClosed(QWidget* list)
+{
+    VARIDA_ASSERT_GUI_THREAD();
+    // The press that opened the list was the window's; its release, and the click that chose an entry, were
+    // the list's. The runtime gets the release where the press was, and the widgets follow the focus again.
+    if (!m_buttonsDown || m_central.isNull() || list == nullptr) {
+        return;
+    }
+    m_buttonsDown = false;
+    m_lastMouse = {};
+    const QPoint at = list->mapTo(m_central, list->rect().center());
+    MouseInput input;
+    input.kind = MouseInput::Kind::Release;
+    input.x = at.x();
+    input.y = at.y();
+    input.keyCode = KEY::MouseLeft;
+    send(input);
+    QTimer::singleShot(0, this, [this] { applyFocus(); });
 }
 
 bool WindowView::eventFilter(QObject* watched, QEvent* event)

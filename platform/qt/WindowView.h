@@ -62,6 +62,8 @@ public:
     // Input from the window's widgets.
     bool suspended() const { return m_suspended; }
     void sendMouse(QWidget* from, const QMouseEvent* event);
+    // A drop-down list of the window closed its list.
+    void popupClosed(QWidget* list);
     void sendKey(int keyCode);
     void send(InputMessage input);
     // Input whose effect later snapshots must show before the widget shows the model again.

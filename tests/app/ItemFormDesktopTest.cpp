@@ -14,16 +14,21 @@
 #include "tests/support/RtfSamples.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,6 +102,48 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    template <typename Widget> static Widget* withTip(QWidget* parent, const char* tip)
+    {
+        return child<Widget>(parent, [&](Widget* widget) { return widget->toolTip() == tip; });
+    }
+
+    static QWidget* topWindow(const QString& title)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == title) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // Chooses an entry of a drop-down list as the user does: a press opens the list, a click in it picks the
+    // entry; the list, not the window, gets that click and the release of the press.
+    void chooseFromList(QComboBox* list, const QString& entry)
+    {
+        ASSERT_NE(list, nullptr);
+        QTest::mousePress(list, Qt::LeftButton, {}, list->rect().center());
+        QAbstractItemView* view = list->view();
+        ASSERT_NE(waitFor<QAbstractItemView>([&] { return view->isVisible() ? view : nullptr; }), nullptr);
+        const int row = list->findText(entry);
+        ASSERT_GE(row, 0) << entry.toStdString();
+        const QModelIndex index = list->model()->index(row, list->modelColumn());
+        view->setCurrentIndex(index);
+        // The list ignores a release that comes within a double click's time of its opening.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        settle();
+    }
+
+    // Types on the keyboard: the keys go to whatever has the focus.
+    void typeKeys(const QString& text)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, text);
         settle();
     }
 
@@ -307,6 +354,67 @@ TEST_F(ItemFormDesktopTest, formClosing_givesTheKeyboardBackToTheBrowseThatOpene
         driven = true;
     });
     EXPECT_TRUE(driven);
+}
+
+TEST_F(ItemFormDesktopTest, aChoiceFromAToolsList_leavesTheKeyboardInTheBody_andTakesEffectTheFirstTime)
+{
+    testing_support::Watchdog watchdog("the body's tool lists on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, "&Insert"));
+        QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
+        ASSERT_NE(form, nullptr);
+        auto* box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        click(box->viewport());
+        typeKeys("Hello");
+
+        chooseFromList(withTip<QComboBox>(form, "Bullets styles"), "Arabic numbers");
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        typeKeys(" typed");
+        EXPECT_EQ(box->toPlainText(), "Hello typed");
+        const QTextList* list = box->document()->firstBlock().textList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->format().style(), QTextListFormat::ListDecimal);
+
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        settle();
+        chooseFromList(withTip<QComboBox>(form, "Highlight"), "Yellow");
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        // With the caret alone, the choice is the look of what is typed next.
+        cursor.setPosition(box->document()->characterCount() - 1);
+        box->setTextCursor(cursor);
+        settle();
+        chooseFromList(withTip<QComboBox>(form, "Font color"), "Red");
+        typeKeys("!");
+        EXPECT_EQ(box->toPlainText(), "Hello typed!");
+        const auto lookAt = [&](int position) {
+            QTextCursor at(box->document());
+            at.setPosition(position);
+            return at.charFormat();
+        };
+        EXPECT_EQ(lookAt(3).background().color(), QColor(255, 255, 0));
+        EXPECT_EQ(lookAt(12).foreground().color(), QColor(255, 0, 0));
+
+        click(button(form, "&OK"));
+        EXPECT_TRUE(waitUntilClosed("Record Will Be Added"));
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].bullet, rt::BulletStyle::Arabic);
+    const std::vector<rt::RichRun>& runs = document.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Hello");
+    EXPECT_EQ(runs[0].format.highlight, (rt::RichColor{0xFF, 0xFF, 0}));
+    EXPECT_EQ(runs[2].text, "!");
+    EXPECT_EQ(runs[2].format.color, (rt::RichColor{0xFF, 0, 0}));
 }
 
 } // namespace
