@@ -7,6 +7,7 @@
 #include "ListState.h"
 #include "Process.h"
 #include "PropertyTable.h"
+#include "RichTextKeys.h"
 #include "Window.h"
 
 #include <algorithm>
@@ -237,6 +238,14 @@ void WindowInput::keyAction(int keyCode)
     }
     if (modifiers == KEY::Alt && std::isalnum(base) && mnemonic(base)) {
         return;
+    }
+    if (focused != nullptr && focused->richText && !focused->readOnly && isEnabled(m_window, *focused)) {
+        if (const std::optional<RichCommand> command = RichTextKeyCommand(focused->richSelection, keyCode)) {
+            if (Backend* backend = CurrentBackend()) {
+                backend->richTextCommand(m_window.id(), focused->number(), *command);
+            }
+            return;
+        }
     }
     if (focused != nullptr && focused->list && focused->isList()) {
         if (base == KEY::Enter && modifiers == 0) {

@@ -417,4 +417,48 @@ TEST_F(ItemFormDesktopTest, aChoiceFromAToolsList_leavesTheKeyboardInTheBody_and
     EXPECT_EQ(runs[2].format.color, (rt::RichColor{0xFF, 0, 0}));
 }
 
+TEST_F(ItemFormDesktopTest, formattingKeysInTheBody_changeTheSelection_andTheToolsShowIt)
+{
+    seed({{"alpha", "A", "", "Hello world"}});
+    testing_support::Watchdog watchdog("the body's keys on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, "&Change"));
+        QMdiSubWindow* form = waitForSubWindow("Record Will Be Changed");
+        ASSERT_NE(form, nullptr);
+        auto* box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        click(box->viewport());
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(6);
+        cursor.setPosition(11, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        settle();
+        QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(boldAt(*box, 8));
+        EXPECT_FALSE(boldAt(*box, 3));
+        EXPECT_EQ(box->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        auto* bold = withTip<QAbstractButton>(form, "Bold");
+        auto* center = withTip<QAbstractButton>(form, "Center Alignment");
+        ASSERT_NE(bold, nullptr);
+        ASSERT_NE(center, nullptr);
+        EXPECT_NE(waitFor<QAbstractButton>([&] { return bold->isChecked() && center->isChecked() ? bold : nullptr; }),
+                  nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        click(button(form, "&OK"));
+        EXPECT_TRUE(waitUntilClosed("Record Will Be Changed"));
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].alignment, rt::ParagraphAlignment::Center);
+    ASSERT_EQ(document.paragraphs[0].runs.size(), 2u);
+    EXPECT_TRUE(document.paragraphs[0].runs[1].format.bold);
+}
+
 } // namespace

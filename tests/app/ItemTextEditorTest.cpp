@@ -225,4 +225,51 @@ click ?CANCEL
 )");
 }
 
+TEST_F(ItemTextEditorTest, formattingKeysInTheBody_formatTheSelectionOrTheTyping_andTheToolsFollow)
+{
+    seed({{"alpha", "A", "", "Hello world"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+select ?ZOR:ITEM 6 11
+key "Ctrl+B"
+key "Ctrl+I"
+key "Ctrl+U"
+expect-rich ?ZOR:ITEM bold italic underline selection 6 11
+expect-state ?RTFTOOLBOLD checked
+expect-state ?RTFTOOLITALIC checked
+expect-state ?RTFTOOLUNDERLINE checked
+expect-state ?ZOR:ITEM focused
+key "Ctrl+I"
+expect-rich ?ZOR:ITEM bold not-italic underline
+expect-state ?RTFTOOLITALIC unchecked
+key "Ctrl+E"
+expect-rich ?ZOR:ITEM align center
+expect-state ?RTFTOOLALIGNMENTCENTER checked
+key "Ctrl+R"
+expect-rich ?ZOR:ITEM align right
+expect-state ?RTFTOOLALIGNMENTRIGHT checked
+key "Ctrl+L"
+expect-rich ?ZOR:ITEM align left
+expect-state ?RTFTOOLALIGNMENTLEFT checked
+select ?ZOR:ITEM 5 5
+key "Ctrl+B"
+type ?ZOR:ITEM ","
+select ?ZOR:ITEM 5 6
+expect-rich ?ZOR:ITEM bold not-underline
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    const std::vector<rt::RichRun>& runs = document.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text, "Hello");
+    EXPECT_FALSE(runs[0].format.bold);
+    EXPECT_EQ(runs[1].text, ",");
+    EXPECT_TRUE(runs[1].format.bold);
+    EXPECT_EQ(runs[3].text, "world");
+    EXPECT_TRUE(runs[3].format.bold);
+    EXPECT_TRUE(runs[3].format.underline);
+    EXPECT_FALSE(runs[3].format.italic);
+}
+
 } // namespace
