@@ -503,7 +503,10 @@ void InputSimulator::typeText(std::string_view name, std::string_view text, bool
         waitUntilIdle("typing into " + std::string(name));
         return;
     }
-    const std::string typed = replacing ? std::string(text) : target.control->screenText + std::string(text);
+    // An entry the keyboard brought the focus to shows its text selected: typing replaces it.
+    const bool selected = target.control->focused && target.window->focusTextSelected;
+    const std::string typed =
+        replacing || selected ? std::string(text) : target.control->screenText + std::string(text);
     send(*target.window, TextInput{target.control->number, typed});
     waitUntilIdle("typing into " + std::string(name));
 }

@@ -851,7 +851,8 @@ void WindowView::applyFocus()
     if (current == target || (current != nullptr && target->isAncestorOf(current) && target != m_central)) {
         return;
     }
-    target->setFocus(Qt::OtherFocusReason);
+    // Reached by the keyboard, an entry selects its text, as Qt's own Tab would.
+    target->setFocus(m_snapshot->focusTextSelected ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void WindowView::activate()

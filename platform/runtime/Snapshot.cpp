@@ -67,6 +67,7 @@ std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
     snapshot->menus = definition.menus;
     snapshot->drawing = window.drawing;
     snapshot->focus = window.focus();
+    snapshot->focusTextSelected = window.focusTextSelected();
     for (const Control* control : window.controlsInOrder()) {
         ControlSnapshot shot;
         shot.number = control->number();

@@ -112,6 +112,7 @@ struct WindowSnapshot {
     std::vector<ControlSnapshot> controls; // in number order; toolbar controls included
     std::vector<DrawItem> drawing;
     int focus = 0;
+    bool focusTextSelected = false; // the focused entry's text is selected: the keyboard brought the focus
 };
 
 // Builds the snapshot of an open window (on its thread).

@@ -387,11 +387,20 @@ bool Window::requestClose(bool forExit)
 void Window::setFocus(int number)
 {
     m_focus = number;
+    m_focusTextSelected = false;
     if (!statusTexts.empty()) {
         const Control* focused = control(number);
         statusTexts.front() = focused == nullptr ? std::string() : focused->message;
     }
     markChanged();
+}
+
+void Window::setFocusTextSelected(bool selected)
+{
+    if (m_focusTextSelected != selected) {
+        m_focusTextSelected = selected;
+        markChanged();
+    }
 }
 
 void Window::focusControl(int number, int row)

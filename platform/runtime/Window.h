@@ -97,6 +97,10 @@ public:
     // Moves the focus without any event; the first status zone shows the control's message text.
     void setFocus(int number);
     void focusControl(int number, int row = 0);
+    // The keyboard brought the focus to its control (Tab, an Alt letter), so an entry shows its text selected
+    // and typing replaces it, as dialog entries do; the user's typing or a click there ends it.
+    bool focusTextSelected() const { return m_focusTextSelected; }
+    void setFocusTextSelected(bool selected);
     void acceptAll();
     bool acceptingAll() const { return m_acceptAll; }
 
@@ -208,6 +212,7 @@ private:
     std::vector<int> m_alerts;
     std::vector<int> m_acceptQueue;
     int m_focus = 0;
+    bool m_focusTextSelected = false;
     std::deque<Pending> m_pending;
     EventRecord m_current;
     bool m_currentExitClose = false;

@@ -60,6 +60,9 @@ void WindowInput::handle(const InputMessage& input, bool active)
                 if (Control* control = m_window.control(message.control)) {
                     control->editText = message.text;
                     control->edited = true;
+                    if (message.control == m_window.focus()) {
+                        m_window.setFocusTextSelected(false);
+                    }
                     m_window.markChanged();
                 }
             } else if constexpr (std::is_same_v<T, ActivateInput>) {
@@ -176,6 +179,9 @@ void WindowInput::tab(bool backwards)
         index = backwards ? (position + order.size() - 1) % order.size() : (position + 1) % order.size();
     }
     moveFocus(order[index]->number());
+    if (m_window.focus() == order[index]->number()) {
+        m_window.setFocusTextSelected(true);
+    }
 }
 
 void WindowInput::withAlerts(int control, int keyCode, std::function<void()> normal, std::function<void()> whenConsumed)
@@ -312,6 +318,9 @@ bool WindowInput::mnemonic(int base)
                 if (order[next]->canTakeFocus() && IsControlVisible(m_window, *order[next]) &&
                     isEnabled(m_window, *order[next])) {
                     moveFocus(order[next]->number());
+                    if (m_window.focus() == order[next]->number()) {
+                        m_window.setFocusTextSelected(true);
+                    }
                     return true;
                 }
             }
@@ -465,6 +474,10 @@ void WindowInput::mouse(const MouseInput& input)
         m_heldRegion = 0;
         updateMouseOver();
         const int control = controlAt(input.x, input.y);
+        // A click in the entry puts the caret where it was: its text is no longer selected.
+        if (control == m_window.focus()) {
+            m_window.setFocusTextSelected(false);
+        }
         int keyCode = input.keyCode;
         if (input.kind == MouseInput::Kind::DoubleClick && KEY::base(keyCode) <= KEY::MouseCenter) {
             keyCode += KEY::MouseLeft2 - KEY::MouseLeft;

@@ -272,4 +272,46 @@ expect-no-window "Record Will Be Changed"
     EXPECT_FALSE(runs[3].format.italic);
 }
 
+// Tab or an Alt letter brings the focus to a dialog's entry with its text selected, so typing replaces it; a
+// click in the entry puts the caret at its end.
+TEST_F(ItemTextEditorTest, dialogEntryReachedByTheKeyboard_isReplacedByTyping_butAClickedOneIsAddedTo)
+{
+    seed({{"alpha", "A", "", "Hello world"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+select ?ZOR:ITEM 0 5
+click ?RTFTOOLPARA
+window "Paragraph"
+key Tab
+type ?RIGHTINDENT "1"
+expect-text ?RIGHTINDENT "1"
+key "Shift+Tab"
+type ?LEFTINDENT "2"
+expect-text ?LEFTINDENT "2"
+key "Alt+F"
+expect-state ?FIRSTLINEINDENT focused
+type ?FIRSTLINEINDENT "-1"
+type ?FIRSTLINEINDENT ".5"
+expect-text ?FIRSTLINEINDENT "-1.5"
+click ?RIGHTINDENT
+type ?RIGHTINDENT ".5"
+expect-text ?RIGHTINDENT "1.5"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM indents 1134 -850 850
+click ?RTFTOOLTABS
+window "Tab Stops"
+replace ?TABSTOPS "2"
+key Tab
+key Tab
+key Tab
+type ?TABSTOPS "5"
+expect-text ?TABSTOPS "5"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM tabs "2835"
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+}
+
 } // namespace
