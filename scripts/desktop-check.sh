@@ -125,6 +125,24 @@ check_dialog() {
         fail "\"$1\" asks for minimise or maximise boxes ($hints)"
 }
 
+# check_clear_of_selection "Caption" "Window caption": the dialog's frame, title bar included, leaves the
+# selection of the window's rich-text body in view.
+check_clear_of_selection() {
+    local dialog selection id extents
+    dialog=$(grep -F "top \"$1\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    selection=$(grep -F "selection \"$2\" " "$work/state.txt" | head -n 1 | awk '{print $(NF-3), $(NF-2), $(NF-1), $NF}')
+    [[ -n "$dialog" ]] || fail "no dialog \"$1\""
+    [[ -n "$selection" ]] || fail "\"$2\" shows no selection in its body"
+    id=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    read -r left right top bottom <<<"${extents:-0 0 0 0}"
+    read -r x y w h <<<"$dialog"
+    read -r sx sy sw sh <<<"$selection"
+    local x0=$((x - left)) y0=$((y - top)) x1=$((x + w + right)) y1=$((y + h + bottom))
+    ((x1 <= sx || sx + sw <= x0 || y1 <= sy || sy + sh <= y0)) ||
+        fail "\"$1\" at $x0 $y0 to $x1 $y1 covers the selection at $selection"
+}
+
 start_program() {
     rm -f "$work/state.txt"
     (cd "$work" && exec "$program" >>"$work/program.log" 2>&1) &
@@ -162,9 +180,16 @@ grep -q ' outside$' "$work/state.txt" && fail "a window lies partly outside the 
 xdotool type "desktop item"
 xdotool key Tab Tab Tab
 xdotool type "Written on the desktop"
+for line in Second Third Fourth Fifth Sixth; do
+    xdotool key Return
+    xdotool type "$line line of the body"
+done
 shot 03-item-form
 
-# The body's dialogs, each from its tool, over the form; Escape closes them.
+# The body's dialogs, each from its tool, over the form and clear of the selected third line, where a dialog
+# centred over the form would lie; Escape closes them.
+xdotool key ctrl+Home Down Down shift+End
+wait_state '^selection "Record Will Be Added" control11 '
 dialog_shot=12
 for tool in "control13 Find" "control14 Replace" "control20 Tab Stops" "control21 Paragraph"; do
     read -r control caption <<<"$tool"
@@ -172,6 +197,7 @@ for tool in "control13 Find" "control14 Replace" "control20 Tab Stops" "control2
     wait_state "^top \"$caption\" "
     sleep 0.3
     check_dialog "$caption" "Record Will Be Added"
+    check_clear_of_selection "$caption" "Record Will Be Added"
     shot "$dialog_shot-${caption// /-}-dialog"
     dialog_shot=$((dialog_shot + 1))
     xdotool key Escape

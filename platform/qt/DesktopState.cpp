@@ -5,10 +5,13 @@
 //                                    part of it lies beyond the area
 //   place "caption" X Y W H          that window's place on the screen
 //   control "caption" NAME X Y W H   a control shown in a window, on the screen
+//   selection "caption" NAME X Y W H the lines a rich-text box's selection (or caret) takes up, on the screen
 //   menu "text" X Y W H              an item of a menu bar, on the screen
 //   status "text"                    the first zone of a status bar
 //   focus "caption" NAME             the window and the control that have the keyboard
 #include "DesktopState.h"
+
+#include "RichTextBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +117,12 @@ QString DesktopState::describe()
                 text +=
                     QStringLiteral("control %1 %2 %3\n")
                         .arg(quoted(windowOf(control)->windowTitle()), control->objectName(), rect(onScreen(control)));
+                if (const auto* box = dynamic_cast<const RichTextBox*>(control)) {
+                    if (const QRect lines = box->selectionOnScreen(); !lines.isEmpty()) {
+                        text += QStringLiteral("selection %1 %2 %3\n")
+                                    .arg(quoted(windowOf(control)->windowTitle()), control->objectName(), rect(lines));
+                    }
+                }
             }
         }
     }

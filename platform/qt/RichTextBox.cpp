@@ -196,6 +196,23 @@ int RichTextBox::qtPosition(int modelPosition) const
     return std::min(QtPosition(document()->toRawText(), modelPosition), last);
 }
 
+QRect RichTextBox::selectionOnScreen() const
+{
+    const QTextCursor selected = textCursor();
+    QTextCursor edge(document());
+    edge.setPosition(selected.selectionStart());
+    QRect lines = cursorRect(edge);
+    edge.setPosition(selected.selectionEnd());
+    lines = lines.united(cursorRect(edge));
+    // A selection over several lines takes their whole width.
+    if (lines.height() > cursorRect(edge).height()) {
+        lines.setLeft(0);
+        lines.setRight(viewport()->width() - 1);
+    }
+    lines = lines.intersected(viewport()->rect());
+    return lines.isEmpty() ? QRect() : QRect(viewport()->mapToGlobal(lines.topLeft()), lines.size());
+}
+
 RichSelection RichTextBox::selection() const
 {
     RichSelection look;

@@ -38,6 +38,8 @@ public:
     void flush();
 
     RichSelection selection() const;
+    // The lines the selection (or the caret) takes up, as far as the box shows them, on the screen.
+    QRect selectionOnScreen() const;
     // The body as RTF as it is on the screen.
     std::string rtf() const;
 

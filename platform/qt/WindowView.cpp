@@ -3,10 +3,12 @@
 
 #include "BackendGui.h"
 #include "ClientArea.h"
+#include "DialogPlace.h"
 #include "GuiThread.h"
 #include "Icons.h"
 #include "KeyCodes.h"
 #include "Look.h"
+#include "RichTextBox.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Text.h"
@@ -76,6 +78,17 @@ constexpr qint64 SettleMilliseconds = 3000;
 
 // The kind of window an MDI sub-window shows, so that a second one of a kind can be cascaded.
 constexpr const char* KindProperty = "varidaWindowKind";
+
+// The rich-text box a window shows, if any.
+const RichTextBox* shownBody(const QWidget* window)
+{
+    for (const QTextEdit* edit : window->findChildren<QTextEdit*>()) {
+        if (const auto* box = dynamic_cast<const RichTextBox*>(edit); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
 
 // Where the client area of a top-level window lies, against the model's outer place: the model's frame has
 // fixed metrics, so a place read back from the client area restores exactly, whatever frame the window
@@ -359,10 +372,12 @@ void WindowView::placeOverAskingWindow()
         return;
     }
     QRect over = asking->frameGeometry();
+    QWidget* askingWindow = asking;
     if (auto* main = qobject_cast<QMainWindow*>(asking)) {
         if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()); area && area->currentSubWindow()) {
-            const QMdiSubWindow* sub = area->currentSubWindow();
+            QMdiSubWindow* sub = area->currentSubWindow();
             over = QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+            askingWindow = sub;
         }
     }
     QRect place(QPoint(0, 0), m_top->size());
@@ -371,6 +386,18 @@ void WindowView::placeOverAskingWindow()
         const QRect area = screen->availableGeometry();
         place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
         place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+        // A dialog over a rich-text body (find, replace, tab stops, indents) leaves the body in view, so the
+        // user sees what it finds or changes; where the screen has no room for that, the selection at least.
+        if (const RichTextBox* body = shownBody(askingWindow)) {
+            const QRect bodyOnScreen(body->viewport()->mapToGlobal(QPoint(0, 0)), body->viewport()->size());
+            const QMargins frame(FrameBorder, FrameBorder + CaptionHeight, FrameBorder, FrameBorder);
+            for (const QRect& keep : {bodyOnScreen, body->selectionOnScreen()}) {
+                if (const std::optional<QRect> clear = PlaceClearOf(place, frame, over, keep, area)) {
+                    place = *clear;
+                    break;
+                }
+            }
+        }
     }
     m_top->setGeometry(place);
 }

@@ -461,4 +461,55 @@ TEST_F(ItemFormDesktopTest, formattingKeysInTheBody_changeTheSelection_andTheToo
     EXPECT_TRUE(document.paragraphs[0].runs[1].format.bold);
 }
 
+// The find dialog opens where it leaves the body's selection in view, wholly on the screen and over the form;
+// centred over the form it would cover the body's first lines in the middle.
+TEST_F(ItemFormDesktopTest, findDialog_opensClearOfTheBodysSelection)
+{
+    std::string body;
+    for (int line = 1; line <= 40; ++line) {
+        body += "Line " + std::to_string(line) + " of the body, long enough to reach across the middle of the box\n";
+    }
+    seed({{"lines", "A long body", "", body}});
+    testing_support::Watchdog watchdog("the find dialog's place on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, "&Change"));
+        QMdiSubWindow* form = waitForSubWindow("Record Will Be Changed");
+        ASSERT_NE(form, nullptr);
+        auto* box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        click(box->viewport());
+        const QTextBlock third = box->document()->findBlockByNumber(2);
+        QTextCursor cursor(third);
+        cursor.setPosition(third.position() + 30);
+        cursor.setPosition(third.position() + 45, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        settle();
+        const QRect selection = box->selectionOnScreen();
+        ASSERT_FALSE(selection.isEmpty());
+        click(withTip<QAbstractButton>(form, "Find"));
+        QWidget* dialog = waitFor<QWidget>([] { return topWindow("Find"); });
+        ASSERT_NE(dialog, nullptr);
+        const QRect place = dialog->frameGeometry();
+        EXPECT_FALSE(place.intersects(selection))
+            << "the dialog at " << place.x() << ", " << place.y() << " size " << place.width() << " x "
+            << place.height() << " covers the selection at " << selection.x() << ", " << selection.y() << " size "
+            << selection.width() << " x " << selection.height();
+        EXPECT_TRUE(dialog->screen()->availableGeometry().contains(place));
+        EXPECT_TRUE(QRect(form->mapToGlobal(QPoint(0, 0)), form->size()).contains(place.center()));
+        QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        for (int tries = 0; tries < 2000 && topWindow("Find") != nullptr; ++tries) {
+            pump();
+        }
+        settle();
+        EXPECT_EQ(topWindow("Find"), nullptr);
+        click(button(form, "&Cancel"));
+        EXPECT_TRUE(waitUntilClosed("Record Will Be Changed"));
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+}
+
 } // namespace
