@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -281,6 +282,8 @@ public:
         }
         return result;
     }
+
+    std::string DescribeRecord() override { return "Item " + std::to_string(ItemRecordBuffer().ID); }
 
 private:
     // A chosen path that the record cannot hold whole is refused rather than cut: a cut path names another

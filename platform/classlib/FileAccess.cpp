@@ -426,4 +426,26 @@ bool FileAccess::Changed() const
            !std::equal(memo.begin(), memo.end(), m_savedMemo.begin(), m_savedMemo.end());
 }
 
+int FileAccess::CheckSaved()
+{
+    requireSetup("CheckSaved");
+    if (m_savedRecord.empty()) {
+        return 0;
+    }
+    if (const int result = UseFile(); result != 0) {
+        return result;
+    }
+    switch (FILE->compareStored(m_savedRecord, m_savedMemo)) {
+    case rt::DataFile::Stored::Same:
+        return 0;
+    case rt::DataFile::Stored::Changed:
+        return rt::RecordChangedError;
+    case rt::DataFile::Stored::Removed:
+        return rt::EntryNotFoundError;
+    case rt::DataFile::Stored::Failed:
+        break;
+    }
+    return rt::LastErrorCode() != rt::NoError ? rt::LastErrorCode() : static_cast<int>(rt::DataFileError);
+}
+
 } // namespace cl

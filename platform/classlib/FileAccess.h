@@ -51,6 +51,11 @@ public:
     void SaveState();
     // True as well when nothing was saved, so that an unsaved state never loses the user's changes.
     bool Changed() const;
+    // Whether the record last read is still stored as SaveState found it: 0 when it is,
+    // rt::RecordChangedError when someone changed it since, rt::EntryNotFoundError when someone removed it,
+    // another code when it cannot be read. Reports nothing; the buffers stay as they are. 0 when nothing
+    // was saved.
+    int CheckSaved();
 
     rt::DataFile* FILE = nullptr;
     ErrorReporter* ERRORS = nullptr;

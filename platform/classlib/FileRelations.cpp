@@ -67,14 +67,23 @@ void FileRelations::CloseFiles()
     me.Close();
 }
 
-int FileRelations::runChange(int (FileAccess::*change)())
+int FileRelations::runChange(int (FileAccess::*change)(), Check check)
 {
     FileAccess& me = access("a change");
     if (const int result = me.UseFile(); result != 0) {
         return result;
     }
-    if (USELOGOUT == 0) {
+    const auto checkedChange = [&] {
+        if (check != Check::Nothing) {
+            const int found = me.CheckSaved();
+            if (found != 0 && !(found == rt::RecordChangedError && check == Check::StillThere)) {
+                return found;
+            }
+        }
         return (me.*change)();
+    };
+    if (USELOGOUT == 0) {
+        return checkedChange();
     }
     rt::DataFile& file = *me.FILE;
     if (!file.begin(LOGOUTTIMEOUT)) {
@@ -82,7 +91,7 @@ int FileRelations::runChange(int (FileAccess::*change)())
     }
     // Reports wait for the roll-back: a message box must not keep the file locked for other users.
     me.m_holdReports = true;
-    int result = (me.*change)();
+    int result = checkedChange();
     if (result == 0 && !file.commit()) {
         result = me.fail(FileError::TransactionFailed);
     }
@@ -104,10 +113,10 @@ int FileRelations::DeleteRecord(bool ask)
     return runChange(&FileAccess::DeleteRecord);
 }
 
-int FileRelations::Update()
+int FileRelations::Update(Check check)
 {
     access("Update");
-    return runChange(&FileAccess::Update);
+    return runChange(&FileAccess::Update, check);
 }
 
 int FileRelations::CancelAutoIncrement()

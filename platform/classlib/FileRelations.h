@@ -23,8 +23,13 @@ public:
     // set, then deletes the current record (in a transaction with USELOGOUT). 0 when deleted, 1 when the
     // user said No, otherwise the error code.
     int DeleteRecord(bool ask);
+    // What Update makes sure of, in its transaction, before it changes the record: nothing; that nobody
+    // changed or removed the record since ME saved its state (FileAccess::CheckSaved); or only that nobody
+    // removed it. A record that is not as asked gives rt::RecordChangedError or rt::EntryNotFoundError, reported
+    // to nobody: the caller decides what the user is asked.
+    enum class Check { Nothing, Unchanged, StillThere };
     // Changes the current record from the buffers (in a transaction with USELOGOUT). 0 on success.
-    int Update();
+    int Update(Check check = Check::Nothing);
     // Removes the record that priming an insert added. 0 on success, and when there is none (nothing was
     // primed, or the insert finished it, or someone removed it already).
     int CancelAutoIncrement();
@@ -39,7 +44,7 @@ public:
 private:
     FileAccess& access(std::string_view operation) const;
     // Runs one change of ME, inside a transaction with USELOGOUT; its failure is reported after the roll-back.
-    int runChange(int (FileAccess::*change)());
+    int runChange(int (FileAccess::*change)(), Check check = Check::Nothing);
 };
 
 } // namespace cl

@@ -7,6 +7,7 @@
 #include "WindowComponent.h"
 #include "platform/runtime/Control.h"
 #include "platform/runtime/Events.h"
+#include "platform/runtime/LastError.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/PropertyTable.h"
 #include "platform/runtime/Window.h"
@@ -240,12 +241,36 @@ int WindowController::CompleteChange()
     if (PRIMARY == nullptr || PRIMARY->ME == nullptr) {
         return Handler::CarryOn;
     }
+    // Saving over a record that another window changed since this one read it takes the user's word first.
+    bool overwrite = false;
     for (;;) {
-        if (!PRIMARY->ME->Changed() || PRIMARY->Update() == 0) {
+        const int result = PRIMARY->ME->Changed() ? PRIMARY->Update(overwrite ? FileRelations::Check::StillThere
+                                                                              : FileRelations::Check::Unchanged)
+                                                  : 0;
+        if (result == 0) {
             RESPONSE = Response::Completed;
             if (CHANGEACTION == 2) {
                 WINDOW->post(EVENT::CloseWindow);
             }
+            return Handler::CarryOn;
+        }
+        if (result == rt::RecordChangedError) {
+            if (rt::ShowMessage(DescribeRecord() + " was changed in another window after you opened it. Save your "
+                                                   "version over it?",
+                                "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                                rt::BUTTON::No) == rt::BUTTON::Yes) {
+                overwrite = true;
+                continue;
+            }
+            focusFirstField();
+            return Handler::CarryOn;
+        }
+        if (result == rt::EntryNotFoundError) {
+            rt::ShowMessage(DescribeRecord() + " was deleted in another window after you opened it, so your changes "
+                                               "cannot be saved. The form stays open: copy what you need, then "
+                                               "Cancel.",
+                            "Record Deleted", rt::ICON::Exclamation);
+            focusFirstField();
             return Handler::CarryOn;
         }
         const int answer = rt::ShowMessage(
@@ -298,6 +323,11 @@ int WindowController::OnCloseRequest()
         RESPONSE = Response::Cancelled;
     }
     return Handler::CarryOn;
+}
+
+std::string WindowController::DescribeRecord()
+{
+    return "This record";
 }
 
 void WindowController::SaveHistory()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -94,6 +95,8 @@ public:
     virtual int PressOk();
     // Sets RESPONSE and asks the window to close; answers Handler::Consumed.
     virtual int CloseWithResponse(int response);
+    // How the messages about the record being edited name it, as the start of a sentence.
+    virtual std::string DescribeRecord();
 
     void AttachToolbar(ToolbarRouter& router);
     // The form's toolbar target works as a component of the window.

@@ -1428,6 +1428,48 @@ bool DataFile::remove()
     return true;
 }
 
+DataFile::Stored DataFile::compareStored(std::span<const std::byte> record, std::span<const std::byte> memo)
+{
+    if (!checkOpen()) {
+        return Stored::Failed;
+    }
+    if (current_.empty()) {
+        setLastError(NoCurrentEntryError, "no record of " + describe() + " has been read to be compared");
+        return Stored::Failed;
+    }
+    SqlStatement statement(connection_, "SELECT " + datasql::columnList(declaration_) + " FROM " +
+                                            datasql::quoted(declaration_.label()) + " WHERE " + identityCondition(1));
+    bindIdentity(statement, 1, current_);
+    switch (statement.step()) {
+    case SqlStatement::Step::HasRow:
+        break;
+    case SqlStatement::Step::Done:
+        setLastError(EntryNotFoundError, "the record of " + describe() + " was removed meanwhile");
+        return Stored::Removed;
+    case SqlStatement::Step::Failed:
+        failed(statement.resultCode(), "cannot read");
+        return Stored::Failed;
+    }
+    const Row row = recordvalues::read(statement, declaration_);
+    clearLastError();
+    std::vector<std::byte> stored(declaration_.layout().size());
+    recordvalues::loadRecord(declaration_, row, stored);
+    if (!std::equal(stored.begin(), stored.end(), record.begin(), record.end())) {
+        return Stored::Changed;
+    }
+    if (const int memoField = declaration_.memoField(); memoField != 0) {
+        const std::string& body = std::get<std::string>(row[static_cast<std::size_t>(memoField - 1)]);
+        const std::size_t kept = std::min(body.size(), memo_.size());
+        const auto* bytes = reinterpret_cast<const std::byte*>(body.data());
+        if (memo.size() != memo_.size() || !std::equal(bytes, bytes + kept, memo.begin()) ||
+            std::any_of(memo.begin() + static_cast<std::ptrdiff_t>(kept), memo.end(),
+                        [](std::byte b) { return b != std::byte{0}; })) {
+            return Stored::Changed;
+        }
+    }
+    return Stored::Same;
+}
+
 DataFile& threadCopy(const FileDeclaration& declaration)
 {
     thread_local std::vector<std::pair<const FileDeclaration*, std::unique_ptr<DataFile>>> copies;

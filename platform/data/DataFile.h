@@ -128,6 +128,11 @@ public:
     // Deletes the current record; afterwards there is none.
     bool remove();
     bool hasCurrent() const { return !current_.empty(); }
+    // Whether the current record, as stored now, would fill the buffers exactly as `record` and `memo` hold it:
+    // Same, Changed, Removed (EntryNotFoundError) or Failed (the last error tells why). Reads only: the buffers
+    // and the current record stay as they are. Inside a transaction it tells what a change there would replace.
+    enum class Stored { Same, Changed, Removed, Failed };
+    Stored compareStored(std::span<const std::byte> record, std::span<const std::byte> memo);
     // Changes whenever the records may have changed since it was last asked: another connection committed,
     // this copy wrote or was opened anew. Cheap enough to ask before every search.
     std::uint64_t dataVersion();

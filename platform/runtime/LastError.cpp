@@ -84,6 +84,8 @@ std::string_view errorCodeText(int code)
         return "Disk full";
     case NotWritableError:
         return "Write permission missing";
+    case RecordChangedError:
+        return "Record changed since it was read";
     default:
         return "Unknown error";
     }

@@ -1,0 +1,277 @@
+// Two windows or two processes on one item: a form saving over an item changed or deleted since it opened
+// asks or says so and keeps its text.
+#include "ProgramTest.h"
+#include "platform/data/DataFile.h"
+#include "platform/headless/HeadlessProcess.h"
+#include "platform/headless/SnapshotQueries.h"
+#include "platform/rtf/RtfReader.h"
+#include "tests/support/ProcessesAtOnce.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* BrowseCaption = "Browse KnowledgeBase Items";
+constexpr const char* ChangeCaption = "Record Will Be Changed";
+
+class ConcurrentChangesTest : public app_testing::ProgramTest {
+protected:
+    struct Stored {
+        std::string subject;
+        std::string body;
+    };
+
+    // Read through a connection of the test's own, so that it works while the program runs.
+    static std::optional<Stored> stored(int id)
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        EXPECT_TRUE(file.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone));
+        file.recordAs<app::ItemRecord>().ID = id;
+        std::optional<Stored> item;
+        if (file.get(app::ZOR::IDKEY)) {
+            const auto memo = file.memo();
+            const auto end = std::find(memo.begin(), memo.end(), std::byte{0});
+            item = Stored{std::string(file.recordAs<app::ItemRecord>().SUBJECT.view()),
+                          rt::ReadableText(std::string_view(reinterpret_cast<const char*>(memo.data()),
+                                                            static_cast<std::size_t>(end - memo.begin())))};
+        }
+        file.close();
+        return item;
+    }
+
+    // Another program writes the data file: a child process with a connection of its own.
+    static void inAnotherProcess(const std::function<bool(rt::DataFile&, std::string&)>& work)
+    {
+        testing_support::Watchdog watchdog("a write from another process", std::chrono::seconds(60));
+        testing_support::runInProcessesAtOnce({"other process"}, [&](const std::string&, std::string& problem) {
+            rt::DataFile file(app::VaridaDeclaration());
+            if (!file.open()) {
+                problem = "cannot open the data file";
+                return false;
+            }
+            const bool done = work(file, problem);
+            file.close();
+            return done;
+        });
+    }
+
+    static bool readItem(rt::DataFile& file, int id, std::string& problem)
+    {
+        file.recordAs<app::ItemRecord>().ID = id;
+        if (!file.get(app::ZOR::IDKEY)) {
+            problem = "item " + std::to_string(id) + " is not there";
+            return false;
+        }
+        return true;
+    }
+
+    static void changeElsewhere(int id, const std::string& subject, const std::string& body)
+    {
+        inAnotherProcess([&](rt::DataFile& file, std::string& problem) {
+            if (!readItem(file, id, problem)) {
+                return false;
+            }
+            file.recordAs<app::ItemRecord>().SUBJECT = subject;
+            std::fill(file.memo().begin(), file.memo().end(), std::byte{0});
+            std::memcpy(file.memo().data(), body.data(), body.size());
+            if (!file.put()) {
+                problem = "cannot change item " + std::to_string(id);
+                return false;
+            }
+            return true;
+        });
+    }
+
+    static void deleteElsewhere(int id)
+    {
+        inAnotherProcess([&](rt::DataFile& file, std::string& problem) {
+            if (!readItem(file, id, problem) || !file.remove()) {
+                problem += "; cannot delete item " + std::to_string(id);
+                return false;
+            }
+            return true;
+        });
+    }
+
+    // The message boxes shown since `since`, as their texts.
+    static std::vector<std::string> messagesSince(rt::HeadlessProcess& process, std::size_t since)
+    {
+        std::vector<std::string> texts;
+        for (const rt::DialogRecord& dialog : process.backend().dialogs(since)) {
+            texts.push_back(dialog.text);
+        }
+        return texts;
+    }
+
+    static std::string shownText(rt::HeadlessProcess& process, const char* caption, const char* control)
+    {
+        const auto window = process.simulator().findWindow(caption);
+        return window == nullptr ? std::string("(no window)")
+                                 : rt::ShownText(process.simulator().control(*window, control));
+    }
+};
+
+bool hasMessage(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != t.npos; });
+}
+
+// Two browses of one process, a form from each on item 1: the later save asks before it replaces what the
+// earlier one saved; No keeps the form and its text, Yes saves it.
+TEST_F(ConcurrentChangesTest, twoFormsFromTwoBrowses_theLaterOkAsksBeforeOverwriting)
+{
+    seed({{"k1", "Original", "", "original body"}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 1 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "From the first form"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 1 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "From the second form"
+replace ?ZOR:ITEM "second body"
+click ?OK
+window "Record Will Be Changed"
+answer "Record Changed" No
+click ?OK
+expect-message "Item 1 was changed in another window after you opened it. Save your version over it?"
+expect-window "Record Will Be Changed"
+expect-text ?ZOR:SUBJECT "From the first form"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+)");
+    // The question's No kept the second form's save.
+    auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "From the second form");
+    EXPECT_EQ(item->body, "second body");
+
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 1 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "First again"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 1 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Second again"
+click ?OK
+window "Record Will Be Changed"
+answer "Record Changed" Yes
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "First again") << "Yes saves the form's version over the other";
+    EXPECT_EQ(item->body, "second body") << "the form's body is the one it read";
+}
+
+// A form on an item that another browse deletes: OK says so and keeps the form with its text.
+TEST_F(ConcurrentChangesTest, formOnAnItemDeletedInAnotherBrowse_saysSoAndKeepsItsText)
+{
+    seed({{"k1", "One", "", ""}, {"k2", "Two", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 2 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Typed here"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 2 2
+answer "Confirm Delete" Yes
+click ?DELETE:2
+expect-rows ?BROWSE:1 1
+window "Record Will Be Changed"
+answer "Record Deleted" Ok
+click ?OK
+expect-message "Item 2 was deleted in another window after you opened it"
+expect-window "Record Will Be Changed"
+expect-text ?ZOR:SUBJECT "Typed here"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+expect-no-window "Record Will Be Changed"
+)");
+    EXPECT_FALSE(stored(2)) << "the deleted item stays deleted";
+}
+
+// The same with the item written or deleted by another process while the form is open.
+TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessChanges_asksAndNoKeepsTheOtherVersion)
+{
+    seed({{"k1", "Original", "", "original body"}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.clickCell("?BROWSE:1", 1, 2);
+    simulator.click("?CHANGE:2");
+    simulator.useWindow(ChangeCaption);
+    simulator.replace("?ZOR:SUBJECT", "Mine");
+    changeElsewhere(1, "Theirs", "their body");
+
+    std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Changed", rt::BUTTON::No);
+    simulator.click("?OK");
+    EXPECT_TRUE(hasMessage(messagesSince(process, before),
+                           "Item 1 was changed in another window after you opened it. Save your version over it?"));
+    EXPECT_EQ(shownText(process, ChangeCaption, "?ZOR:SUBJECT"), "Mine");
+    auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Theirs");
+    EXPECT_EQ(item->body, "their body");
+
+    before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Changed", rt::BUTTON::Yes);
+    simulator.useWindow(ChangeCaption);
+    simulator.click("?OK");
+    EXPECT_EQ(process.simulator().findWindow(ChangeCaption), nullptr);
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+    item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Mine");
+    EXPECT_EQ(item->body, "original body");
+}
+
+TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessDeletes_saysSoAndKeepsTheForm)
+{
+    seed({{"k1", "Original", "", "original body"}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.clickCell("?BROWSE:1", 1, 2);
+    simulator.click("?CHANGE:2");
+    simulator.useWindow(ChangeCaption);
+    simulator.replace("?ZOR:SUBJECT", "Mine");
+    deleteElsewhere(1);
+
+    const std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Deleted", rt::BUTTON::Ok);
+    simulator.click("?OK");
+    const auto shown = messagesSince(process, before);
+    EXPECT_TRUE(hasMessage(shown, "Item 1 was deleted in another window after you opened it")) << shown.size();
+    EXPECT_EQ(shownText(process, ChangeCaption, "?ZOR:SUBJECT"), "Mine");
+    EXPECT_FALSE(stored(1)) << "nothing brings the deleted item back";
+    process.backend().answerMessage("Changes will be lost!", rt::BUTTON::Yes);
+    simulator.useWindow(ChangeCaption);
+    simulator.click("?CANCEL");
+    EXPECT_TRUE(process.finish());
+    EXPECT_TRUE(process.backend().failures().empty());
+}
+
+} // namespace
