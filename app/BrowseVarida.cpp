@@ -22,7 +22,11 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/WindowFunctions.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,17 @@ public:
     {
         cl::RecordBrowser::FillRow();
         Q->bufferAs<BrowseRow>().ITEM_TIP = "";
+    }
+
+    std::string DescribeRow(int row) override
+    {
+        const std::span<const std::byte> bytes = Q->row(row);
+        if (bytes.size() < sizeof(BrowseRow)) {
+            return cl::RecordBrowser::DescribeRow(row);
+        }
+        std::int32_t id = 0;
+        std::memcpy(&id, bytes.data() + offsetof(BrowseRow, ID), sizeof(id));
+        return "Item " + std::to_string(id);
     }
 
     int SwitchOrder(int order, bool force) override

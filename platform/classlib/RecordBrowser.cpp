@@ -10,6 +10,8 @@
 #include "platform/runtime/Events.h"
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/ListState.h"
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/Process.h"
 #include "platform/runtime/PropertyTable.h"
 #include "platform/runtime/Queue.h"
 #include "platform/runtime/Text.h"
@@ -109,6 +111,7 @@ int RecordBrowser::FillPage(int direction)
     }
     setPage(rows);
     m_filledPage = size;
+    m_readVersion = fileVersion();
     return static_cast<int>(rows.size());
 }
 
@@ -255,6 +258,14 @@ int RecordBrowser::TakeEvent()
         PrintSelected();
         result = Handler::Consumed;
     }
+    if (event.control == 0 && event.event == EVENT::LoseFocus) {
+        m_away = true;
+    } else if (event.control == 0 && m_away && !m_tornDown && rt::ActiveWindow() == owner->id()) {
+        // The user came back: what another window changed meanwhile shows now. This waits for a window event
+        // (such as its timer) rather than input, so that a click never finds its row replaced under it.
+        m_away = false;
+        catchUp();
+    }
     if (event.event == EVENT::NewSelection && event.control == LISTCONTROL) {
         m_rowBeforeSelection = m_trackedRow;
     }
@@ -291,10 +302,22 @@ void RecordBrowser::Ask(int request)
     if (request != Request::Insert && selected == 0) {
         return;
     }
+    const std::string description = request != Request::Insert ? DescribeRow(selected) : std::string();
     m_selectedInBuffers = false;
+    m_selectedGone = false;
     OWNER->SyncFromControls();
     if (request != Request::Insert && !m_selectedInBuffers) {
-        // Someone removed the record meanwhile: show the list as it is now instead.
+        // Never another record in its place: show the list as it is now instead.
+        Refresh(false);
+        if (m_selectedGone) {
+            reportGone(description);
+        }
+        return;
+    }
+    if (request == Request::Delete && !selectedRowCurrent() &&
+        rt::ShowMessage(description + " was changed in another window since the list showed it. Delete it anyway?",
+                        "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                        rt::BUTTON::No) != rt::BUTTON::Yes) {
         Refresh(false);
         return;
     }
@@ -322,10 +345,71 @@ void RecordBrowser::Ask(int request)
 
 void RecordBrowser::PrintSelected()
 {
-    if (OWNER == nullptr || PRINTPROCEDURE == 0 || VIEW == nullptr || !readSelected()) {
+    if (OWNER == nullptr || PRINTPROCEDURE == 0 || VIEW == nullptr) {
         return;
     }
+    const int selected = selectedRow();
+    const std::string description = selected > 0 ? DescribeRow(selected) : std::string();
+    if (!readSelected()) {
+        if (m_selectedGone) {
+            Refresh(false);
+            reportGone(description);
+        }
+        return;
+    }
+    const bool current = selectedRowCurrent();
     OWNER->CallProcedure(PRINTPROCEDURE, Request::Print);
+    if (!current) {
+        Refresh(false);
+    }
+}
+
+std::string RecordBrowser::DescribeRow(int)
+{
+    return "The selected record";
+}
+
+void RecordBrowser::reportGone(const std::string& description)
+{
+    rt::ShowMessage(description + " was deleted in another window. The list now shows the records as they are.",
+                    "Record Deleted", rt::ICON::Exclamation);
+}
+
+bool RecordBrowser::selectedRowCurrent()
+{
+    const int selected = selectedRow();
+    const auto shown = QUEUE->row(selected);
+    if (shown.empty()) {
+        return true;
+    }
+    const RowBytes before(shown.begin(), shown.end());
+    const RowBytes now = readRow();
+    // The position may be spelled anew; only what the row shows counts.
+    const std::size_t positionEnd = m_positionOffset + POSITIONFIELD.bytes().size();
+    return now.size() == before.size() &&
+           std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(m_positionOffset), now.begin()) &&
+           std::equal(before.begin() + static_cast<std::ptrdiff_t>(positionEnd), before.end(),
+                      now.begin() + static_cast<std::ptrdiff_t>(positionEnd));
+}
+
+std::uint64_t RecordBrowser::fileVersion()
+{
+    FileAccess* file = RELATIONS == nullptr ? nullptr : RELATIONS->ME;
+    return file != nullptr && file->IsOpen() ? file->FILE->dataVersion() : 0;
+}
+
+void RecordBrowser::catchUp()
+{
+    if (fileVersion() == m_readVersion) {
+        return;
+    }
+    // A selection whose record is gone moves to none rather than to a neighbour, so that a button the user
+    // is pressing just now cannot act on another record.
+    const bool gone = selectedRow() > 0 && !readSelected() && m_selectedGone;
+    Refresh(false);
+    if (gone) {
+        select(0, 0);
+    }
 }
 
 bool RecordBrowser::readNext(bool forward)
@@ -577,12 +661,14 @@ RecordBrowser::Anchor RecordBrowser::captureAnchor(bool force)
 bool RecordBrowser::readSelected()
 {
     m_selectedInBuffers = false;
+    m_selectedGone = false;
     if (VIEW == nullptr || !useFile()) {
         return false;
     }
     const int selected = selectedRow();
     const std::string position = selected > 0 ? rowPosition(selected) : std::string();
     m_selectedInBuffers = !position.empty() && VIEW->reget(position);
+    m_selectedGone = !m_selectedInBuffers && !position.empty() && rt::LastErrorCode() == rt::EntryNotFoundError;
     return m_selectedInBuffers;
 }
 
@@ -607,6 +693,7 @@ bool RecordBrowser::locateBufferRecord(RowBytes& row, std::string& position, boo
 
 void RecordBrowser::loadAround(const Anchor& anchor)
 {
+    m_readVersion = fileVersion();
     RowBytes center;
     std::string position;
     bool asked = false;

@@ -7,6 +7,7 @@
 #include "platform/runtime/RecordLayout.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,9 +91,14 @@ public:
 
 protected:
     // Runs an insert, change or delete through ASKPROCEDURE and brings the list up to date from the answer.
+    // A change, delete or print acts on the record the selected row shows, read again by its identity; when
+    // someone removed it meanwhile the user is told and the list reloaded, and a delete of a record changed
+    // since its row was read asks first.
     virtual void Ask(int request);
     // Prints the selected record through PRINTPROCEDURE.
     virtual void PrintSelected();
+    // How the messages about a row's record name it, as the start of a sentence.
+    virtual std::string DescribeRow(int row);
 
 private:
     using RowBytes = std::vector<std::byte>;
@@ -139,6 +145,14 @@ private:
 
     Anchor captureAnchor(bool force);
     bool readSelected();
+    // After readSelected: whether the selected row still shows what the record read holds.
+    bool selectedRowCurrent();
+    // Tells the user that the record a row showed is gone.
+    void reportGone(const std::string& description);
+    // The file's data version, to tell later whether the list may be out of date.
+    std::uint64_t fileVersion();
+    // The window became the active one again: reloads the list when the file changed since it was read.
+    void catchUp();
     // Finds the record in the file's buffers in the current order, through the filter; `asked` tells whether
     // the filter was asked about it.
     bool locateBufferRecord(RowBytes& row, std::string& position, bool& asked);
@@ -155,7 +169,8 @@ private:
     std::size_t m_positionOffset = 0;
     std::optional<std::pair<int, Order>> m_savedOrder;
     bool m_selectedInBuffers = false;
-    int m_filledPage = 0; // the page size the last full reload asked for
+    bool m_selectedGone = false; // the last readSelected found the selected row's record removed
+    int m_filledPage = 0;        // the page size the last full reload asked for
     // The list's selection as the last events left it: a page key reports its move only after it has moved
     // the selection within the page.
     int m_trackedRow = 0;
@@ -164,6 +179,9 @@ private:
     int m_lastKey = 0;
     bool m_tornDown = false;
     bool m_readFailureReported = false;
+    // The file's data version when the list was last read whole, and whether the window lost the focus since.
+    std::uint64_t m_readVersion = 0;
+    bool m_away = false;
 };
 
 } // namespace cl

@@ -1,6 +1,8 @@
 // Two windows or two processes on one item: a form saving over an item changed or deleted since it opened
-// asks or says so and keeps its text.
+// asks or says so and keeps its text, and a browse whose rows are out of date acts only on the item a row
+// shows, or says that it is gone.
 #include "ProgramTest.h"
+#include "app/ItemReport.h"
 #include "platform/data/DataFile.h"
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/headless/SnapshotQueries.h"
@@ -272,6 +274,136 @@ TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessDeletes_saysSoAndKeepsTh
     simulator.click("?CANCEL");
     EXPECT_TRUE(process.finish());
     EXPECT_TRUE(process.backend().failures().empty());
+}
+
+// A browse lists items 1 to 3 with item 2 selected; another process then deletes or changes item 2, and the
+// user acts on its row.
+struct StaleRowCase {
+    const char* name;
+    bool deleted;                                     // else changed
+    std::function<void(rt::InputSimulator&)> act;     // on the selected row 2
+    std::vector<std::pair<const char*, int>> answers; // scripted answers
+    std::vector<const char*> messages;                // texts shown, in order
+    const char* formSubject;                          // the change form opened on this subject, or null
+    bool item2Stays;                                  // whether item 2 is still stored afterwards
+    const char* printedSubject = nullptr;             // the subject of the one item printed, if any
+};
+
+class StaleRowTest : public ConcurrentChangesTest, public testing::WithParamInterface<StaleRowCase> {};
+
+TEST_P(StaleRowTest, actsOnTheItemTheRowShowsOrSaysItIsGone)
+{
+    const StaleRowCase& c = GetParam();
+    seed({{"k1", "One", "", ""}, {"k2", "Two", "", ""}, {"k3", "Three", "", ""}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.clickCell("?BROWSE:1", 2, 2);
+    if (c.deleted) {
+        deleteElsewhere(2);
+    } else {
+        changeElsewhere(2, "Two changed elsewhere", "");
+    }
+    app::TakeFinishedReports();
+    const std::size_t before = process.backend().dialogCount();
+    for (const auto& [match, button] : c.answers) {
+        process.backend().answerMessage(match, button);
+    }
+    c.act(simulator);
+    const auto shown = messagesSince(process, before);
+    ASSERT_EQ(shown.size(), c.messages.size()) << (shown.empty() ? "no message" : shown.front());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_NE(shown[i].find(c.messages[i]), std::string::npos) << shown[i];
+    }
+    if (c.formSubject != nullptr) {
+        EXPECT_EQ(shownText(process, ChangeCaption, "?ZOR:SUBJECT"), c.formSubject);
+        simulator.useWindow(ChangeCaption);
+        simulator.click("?CANCEL");
+    } else {
+        EXPECT_EQ(simulator.findWindow(ChangeCaption), nullptr) << "no form opened on another item";
+    }
+    // The list shows the file as it is now.
+    simulator.useWindow(BrowseCaption);
+    EXPECT_EQ(simulator.countAllRows("?BROWSE:1"), c.item2Stays ? 3 : 2);
+    if (c.item2Stays) {
+        EXPECT_EQ(simulator.readRow("?BROWSE:1", 2).at(1), "Two changed elsewhere");
+    }
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+    const std::vector<rt::PageModel> reports = app::TakeFinishedReports();
+    ASSERT_EQ(reports.size(), c.printedSubject != nullptr ? 1U : 0U);
+    if (c.printedSubject != nullptr) {
+        std::vector<std::string> texts;
+        for (const rt::ReportPage& page : reports[0].pages) {
+            for (const rt::PageItem& item : page.items) {
+                texts.push_back(item.text);
+            }
+        }
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.printedSubject), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Three"), texts.end()) << "only item 2 is printed";
+    }
+    EXPECT_TRUE(stored(1) && stored(3)) << "the neighbours are never touched";
+    EXPECT_EQ(stored(2).has_value(), c.item2Stays);
+}
+
+const auto clickButton = [](const char* button) {
+    return [button](rt::InputSimulator& simulator) { simulator.click(button); };
+};
+const auto doubleClickRow = [](rt::InputSimulator& simulator) { simulator.doubleClickCell("?BROWSE:1", 2, 2); };
+// The report works on its progress window's timer.
+const auto print = [](rt::InputSimulator& simulator) {
+    simulator.click("?PRINT");
+    simulator.pause(std::chrono::milliseconds(1000));
+};
+constexpr const char* GoneText = "Item 2 was deleted in another window. The list now shows the records as they are.";
+constexpr const char* ChangedText = "Item 2 was changed in another window since the list showed it. Delete it anyway?";
+const std::vector<std::pair<const char*, int>> GoneAnswer = {{"Record Deleted", rt::BUTTON::Ok}};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Actions, StaleRowTest,
+    testing::Values(
+        StaleRowCase{"changeDeleted", true, clickButton("?CHANGE:2"), GoneAnswer, {GoneText}, nullptr, false},
+        StaleRowCase{"doubleClickDeleted", true, doubleClickRow, GoneAnswer, {GoneText}, nullptr, false},
+        StaleRowCase{"deleteDeleted", true, clickButton("?DELETE:2"), GoneAnswer, {GoneText}, nullptr, false},
+        StaleRowCase{"printDeleted", true, print, GoneAnswer, {GoneText}, nullptr, false},
+        StaleRowCase{"changeChanged", false, clickButton("?CHANGE:2"), {}, {}, "Two changed elsewhere", true},
+        StaleRowCase{"doubleClickChanged", false, doubleClickRow, {}, {}, "Two changed elsewhere", true},
+        StaleRowCase{"deleteChangedNo", false, clickButton("?DELETE:2"), {{"Record Changed", rt::BUTTON::No}},
+                     {ChangedText}, nullptr, true},
+        StaleRowCase{"deleteChangedYes", false, clickButton("?DELETE:2"),
+                     {{"Record Changed", rt::BUTTON::Yes}, {"Confirm Delete", rt::BUTTON::Yes}},
+                     {ChangedText, "Are you sure you want to delete the highlighted record?"}, nullptr, false},
+        StaleRowCase{"printChanged", false, print, {}, {}, nullptr, true, "Two changed elsewhere"}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// A browse the user comes back to after another browse deleted and changed items shows the file as it is,
+// with its selected item still selected.
+TEST_F(ConcurrentChangesTest, browseComeBackTo_showsTheFileAsItIsAndKeepsTheSelectedItem)
+{
+    seed({{"k1", "One", "", ""}, {"k2", "Two", "", ""}, {"k3", "Three", "", ""}, {"k4", "Four", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 3 2
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 2 2
+answer "Confirm Delete" Yes
+click ?DELETE:2
+click-cell ?BROWSE:1 2 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Three changed"
+click ?OK
+window "Browse KnowledgeBase Items" 1
+expect-row ?BROWSE:1 2 "2 | Two |  | k2 |"
+click ?LOC:SEARCHSTRING
+wait 300
+expect-row ?BROWSE:1 2 "3 | Three changed |  | k3 |"
+expect-selected ?BROWSE:1 2
+expect-all-rows ?BROWSE:1 3
+)");
 }
 
 } // namespace
