@@ -6,6 +6,8 @@
 #include "WindowResources.h"
 #include "platform/data/FileDeclaration.h"
 #include "platform/runtime/FixedText.h"
+#include "platform/runtime/Properties.h"
+#include "platform/runtime/PropertyTable.h"
 #include "platform/runtime/RuntimeThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/WindowFunctions.h"
@@ -20,6 +22,8 @@ namespace app {
 namespace {
 
 constexpr const char* ResourceKey = "varida$varida007";
+// Items from which making the search index anew shows the window.
+constexpr std::int64_t LargeIndex = 2000;
 
 // One update at a time per thread: the thread that opens the file waits for it.
 struct UpdateWindow {
@@ -51,7 +55,9 @@ void showProgress(const rt::SchemaUpdateProgress& progress)
         return;
     }
     if (progress.started) {
-        if (rt::FindWindowDefinition(ResourceKey, "UPDATEWINDOW") == nullptr) {
+        // Making a small index anew is over before a window could be read.
+        if (rt::FindWindowDefinition(ResourceKey, "UPDATEWINDOW") == nullptr ||
+            (progress.searchIndexOnly && progress.total < LargeIndex)) {
             return;
         }
         shown.percent = 0;
@@ -61,6 +67,10 @@ void showProgress(const rt::SchemaUpdateProgress& progress)
                           {rt::FieldRef(rt::FieldType::Byte, std::as_writable_bytes(std::span(&shown.percent, 1))),
                            rt::FieldRef(rt::FieldType::CString, std::as_writable_bytes(std::span(shown.count.bytes)))});
         if (shown.window) {
+            if (progress.searchIndexOnly) {
+                rt::SetWindowProperty(*shown.window, 1, PROP::Text, std::nullopt,
+                                      "Making the search index of the knowledge base anew");
+            }
             rt::OpenWindowObject(*shown.window);
             rt::Window::showChangesNow();
         }
@@ -91,6 +101,9 @@ void AddUpdateProgressWindow()
     window.caption = "Varida";
     window.at = rt::Rect{-1, -1, 200, 62};
     window.font = rt::FontDefinition{"MS Sans Serif", 8, 400};
+    // The update cannot be stopped halfway, so the window has no caption bar and no close box to offer.
+    window.noFrame = true;
+    window.systemMenu = false;
     auto count = Item(3, "?UPDATE:COUNT", ControlType::STRSTRING, {}, rt::Rect{10, 38, 180, 10});
     count.bindsVariable = true;
     count.picture = "s79";

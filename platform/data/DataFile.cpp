@@ -4,6 +4,7 @@
 
 #include "CandidateSet.h"
 #include "DataSql.h"
+#include "DiskRoom.h"
 #include "SearchIndex.h"
 #include "SqlStatement.h"
 #include "platform/runtime/LastError.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -137,6 +139,66 @@ Contents examine(const SqlConnection& connection, const FileDeclaration& declara
     return Contents::Ours;
 }
 
+// A small index of the records' numbers beside the layout, for files with a search index: counting the
+// records through it reads a few thousand pages at 1,000,000 items, where counting them in the table reads
+// every page that holds a record's start, gigabytes at that size. SQLite keeps it in step with every write,
+// and a file without it is still this program's, so it is no part of the layout the open checks. Empty for a
+// file without a search index, or whose key is no single number (the key's own index then serves).
+std::string countIndexStatement(const FileDeclaration& declaration)
+{
+    const KeyDeclaration& primary = declaration.key(declaration.primaryKey());
+    if (!declaration.searchIndex() || primary.components.size() != 1 ||
+        declaration.columnOf(primary.components.front().field).kind != ColumnKind::Integer) {
+        return {};
+    }
+    return "CREATE INDEX IF NOT EXISTS " + datasql::quoted(declaration.label() + "_count") + " ON " +
+           datasql::quoted(declaration.label()) + " (" +
+           datasql::quoted(declaration.columnOf(primary.components.front().field).name) + ")";
+}
+
+// The documents a contentless search index holds: the first number of its averages record (row 1 of its data
+// table), one read however large the file; none when it cannot be read.
+std::optional<std::int64_t> indexedDocuments(const SqlConnection& connection, const FileDeclaration& declaration)
+{
+    SqlStatement statement(connection, "SELECT block FROM " + datasql::quoted(declaration.searchIndexName() + "_data") +
+                                           " WHERE id = 1");
+    const SqlStatement::Step step = statement.step();
+    if (step == SqlStatement::Step::Done) {
+        return 0; // an index that never held a document
+    }
+    if (step != SqlStatement::Step::HasRow) {
+        return std::nullopt;
+    }
+    // SQLite's variable-length number: seven bits a byte, highest first, the ninth byte whole.
+    const auto bytes = statement.bytesAt(0);
+    if (bytes.empty()) {
+        return 0; // emptied ('delete-all') or never written
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 9; ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (i == 8) {
+            return static_cast<std::int64_t>((value << 8) | byte);
+        }
+        value = (value << 7) | (byte & 0x7f);
+        if ((byte & 0x80) == 0) {
+            return static_cast<std::int64_t>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+// The expression that gives a record's search document from its columns.
+std::string searchDocumentOf(const FileDeclaration& declaration)
+{
+    std::string call = std::string(searchDocumentSqlFunction) + "(";
+    for (const int field : declaration.searchIndex()->fields) {
+        call += (field == declaration.searchIndex()->fields.front() ? "" : ", ") +
+                datasql::quoted(declaration.columnOf(field).name);
+    }
+    return call + ")";
+}
+
 class ConnectionUpdate : public SchemaUpdate {
 public:
     ConnectionUpdate(SqlConnection& connection, const FileDeclaration& declaration, SchemaUpdateProgress report)
@@ -148,14 +210,15 @@ public:
     {
         const std::string label = declaration_.label();
         const std::string before = label + "_before_update";
-        // The old table's indexes would hold the names the new table's get; its triggers go with it.
-        std::vector<std::string> indexes;
+        // The old table's indexes would hold the names the new table's get. Its triggers would go with it, but
+        // they go first: its records are deleted as they are copied, and that must not set them off.
+        std::vector<std::pair<std::string, std::string>> attached;
         {
-            SqlStatement statement(connection_, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                                "tbl_name = ?1 AND sql IS NOT NULL");
+            SqlStatement statement(connection_, "SELECT type, name FROM sqlite_master WHERE type IN ('index', "
+                                                "'trigger') AND tbl_name = ?1 AND sql IS NOT NULL");
             statement.bindText(1, label);
             while (statement.step() == SqlStatement::Step::HasRow) {
-                indexes.emplace_back(statement.textAt(0));
+                attached.emplace_back(UPPER(statement.textAt(0)), statement.textAt(1));
             }
             if (statement.resultCode() != SQLITE_DONE) {
                 return fail(statement.resultCode());
@@ -192,8 +255,8 @@ public:
                 return false;
             }
         }
-        for (const std::string& index : indexes) {
-            if (!execute("DROP INDEX " + datasql::quoted(index))) {
+        for (const auto& [type, name] : attached) {
+            if (!execute("DROP " + type + " " + datasql::quoted(name))) {
                 return false;
             }
         }
@@ -204,6 +267,9 @@ public:
             if (!execute(statement)) {
                 return false;
             }
+        }
+        if (const std::string count = countIndexStatement(declaration_); !count.empty() && !execute(count)) {
+            return false;
         }
         std::int64_t total = 0;
         {
@@ -225,7 +291,9 @@ public:
             columns += (columns.empty() ? "" : ",") + datasql::quoted(column.name);
             values += (values.empty() ? "" : ",") + (expression.empty() ? datasql::quoted(column.name) : expression);
         }
-        // In steps of rowids, so that the watcher hears how far it has come; each step is one statement.
+        // In steps of rowids, so that the watcher hears how far it has come. Each step deletes what it copied:
+        // the pages the old records free take the next step's new ones, so the file ends about as large as a
+        // new file of the same items, not as large as both tables together. It is still one transaction.
         constexpr int recordsPerStep = 256;
         SqlStatement boundary(connection_, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " +
                                                datasql::quoted(before) + " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
@@ -233,8 +301,10 @@ public:
         SqlStatement copy(connection_, "INSERT INTO " + datasql::quoted(label) + " (" + columns + ") SELECT " + values +
                                            " FROM " + datasql::quoted(before) +
                                            " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
-        if (!boundary.ok() || !copy.ok()) {
-            return fail(boundary.ok() ? copy.resultCode() : boundary.resultCode());
+        SqlStatement copied(connection_,
+                            "DELETE FROM " + datasql::quoted(before) + " WHERE rowid > ?1 AND rowid <= ?2");
+        if (!boundary.ok() || !copy.ok() || !copied.ok()) {
+            return fail(!boundary.ok() ? boundary.resultCode() : !copy.ok() ? copy.resultCode() : copied.resultCode());
         }
         std::int64_t done = 0;
         std::int64_t last = std::numeric_limits<std::int64_t>::min();
@@ -256,6 +326,12 @@ public:
             if (copy.step() != SqlStatement::Step::Done) {
                 return fail(copy.resultCode());
             }
+            copied.reset();
+            copied.bindInteger(1, last);
+            copied.bindInteger(2, upTo);
+            if (copied.step() != SqlStatement::Step::Done) {
+                return fail(copied.resultCode());
+            }
             done += count;
             last = upTo;
             progress(std::min(done, total), total);
@@ -263,6 +339,7 @@ public:
         // A statement still standing on the old table would keep it from being dropped.
         boundary.reset();
         copy.reset();
+        copied.reset();
         return execute("DROP TABLE " + datasql::quoted(before));
     }
 
@@ -622,7 +699,11 @@ bool DataFile::create()
         return false;
     }
     if (contents == Contents::Empty) {
-        for (const std::string& statement : datasql::schemaStatements(declaration_)) {
+        std::vector<std::string> statements = datasql::schemaStatements(declaration_);
+        if (std::string count = countIndexStatement(declaration_); !count.empty()) {
+            statements.push_back(std::move(count));
+        }
+        for (const std::string& statement : statements) {
             if ((rc = connection.execute(statement)) != SQLITE_OK) {
                 return fail(rc);
             }
@@ -797,6 +878,10 @@ bool DataFile::prepareSchema(bool writable)
             return refused(rc, problem);
         }
         const bool updating = version < declaration_.schemaVersion();
+        if (updating && !checkRoomForUpdate(version)) {
+            connection_.execute("ROLLBACK");
+            return false;
+        }
         if (updating) {
             SchemaUpdateProgress report{declaration_.label(), path_, version, declaration_.schemaVersion()};
             report.started = true;
@@ -855,7 +940,184 @@ bool DataFile::prepareSchema(bool writable)
             return refused(rc);
         }
     }
+    checkSearchIndex(writable);
     return true;
+}
+
+void DataFile::checkSearchIndex(bool writable)
+{
+    searchIndexTrusted_ = false;
+    if (!declaration_.searchIndex()) {
+        return;
+    }
+    const std::string countIndex = countIndexStatement(declaration_);
+    // Another tool can take documents out of the index ('delete', 'delete-all') where no trigger sees it; the
+    // index then holds fewer documents than the file has records, and searches through it would miss items.
+    // Both counts come from one read transaction, so a writer committing meanwhile is seen whole or not at all.
+    // Without the small index of numbers the records are not counted here: a writing open makes it first
+    // (once; it reads the whole table), a reading open searches without the search index.
+    auto inStep = [&](bool& counted) {
+        counted = false;
+        if (connection_.execute("BEGIN") != SQLITE_OK) {
+            return false;
+        }
+        bool agree = false;
+        {
+            bool canCount = countIndex.empty();
+            if (!canCount) {
+                SqlStatement present(connection_, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+                present.bindText(1, declaration_.label() + "_count");
+                canCount = present.step() == SqlStatement::Step::HasRow;
+            }
+            counted = canCount;
+            if (canCount) {
+                SqlStatement records(connection_, "SELECT count(*) FROM " + datasql::quoted(declaration_.label()));
+                const std::optional<std::int64_t> documents = indexedDocuments(connection_, declaration_);
+                agree = records.step() == SqlStatement::Step::HasRow && documents && records.integerAt(0) == *documents;
+            }
+        }
+        connection_.execute("COMMIT");
+        return agree;
+    };
+    bool counted = false;
+    if (inStep(counted)) {
+        searchIndexTrusted_ = true;
+        return;
+    }
+    if (!writable) {
+        return;
+    }
+    if (!counted && !countIndex.empty()) {
+        SchemaUpdateProgress report{declaration_.label(), path_, declaration_.schemaVersion(),
+                                    declaration_.schemaVersion()};
+        report.started = true;
+        reportSchemaUpdate(report);
+        report.started = false;
+        const int rc = connection_.execute(countIndex);
+        report.finished = true;
+        reportSchemaUpdate(report);
+        if (rc != SQLITE_OK || inStep(counted)) {
+            searchIndexTrusted_ = rc == SQLITE_OK;
+            return;
+        }
+    }
+    // Whatever stops the index being made anew (another writer's lock, a full disk) only leaves searches
+    // reading every record; the open itself goes on.
+    searchIndexTrusted_ = rebuildSearchIndex();
+}
+
+bool DataFile::rebuildSearchIndex()
+{
+    if (connection_.execute("BEGIN IMMEDIATE") != SQLITE_OK) {
+        return false;
+    }
+    const std::string table = datasql::quoted(declaration_.label());
+    const std::string index = datasql::quoted(declaration_.searchIndexName());
+    std::int64_t total = 0;
+    {
+        SqlStatement records(connection_, "SELECT count(*) FROM " + table);
+        const std::optional<std::int64_t> documents = indexedDocuments(connection_, declaration_);
+        if (records.step() != SqlStatement::Step::HasRow || !documents) {
+            connection_.execute("ROLLBACK");
+            return false;
+        }
+        total = records.integerAt(0);
+        // Another connection may have made it anew while this one waited for the lock.
+        if (total == *documents) {
+            return connection_.execute("COMMIT") == SQLITE_OK;
+        }
+    }
+    SchemaUpdateProgress report{declaration_.label(), path_, declaration_.schemaVersion(),
+                                declaration_.schemaVersion()};
+    report.searchIndexOnly = true;
+    report.total = total;
+    report.started = true;
+    reportSchemaUpdate(report);
+    report.started = false;
+    bool made = connection_.execute("INSERT INTO " + index + " (" + index + ") VALUES ('delete-all')") == SQLITE_OK;
+    {
+        // In steps of rowids, so that the watcher hears how far it has come.
+        constexpr int recordsPerStep = 1024;
+        SqlStatement boundary(connection_, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " + table +
+                                               " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
+                                               std::to_string(recordsPerStep) + ")");
+        SqlStatement add(connection_, "INSERT INTO " + index + " (rowid, \"document\") SELECT rowid, " +
+                                          searchDocumentOf(declaration_) + " FROM " + table +
+                                          " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
+        made = made && boundary.ok() && add.ok();
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        while (made) {
+            reportSchemaUpdate(report);
+            boundary.reset();
+            boundary.bindInteger(1, last);
+            if (boundary.step() != SqlStatement::Step::HasRow) {
+                made = false;
+                break;
+            }
+            const std::int64_t count = boundary.integerAt(1);
+            if (count == 0) {
+                break;
+            }
+            const std::int64_t upTo = boundary.integerAt(0);
+            add.reset();
+            add.bindInteger(1, last);
+            add.bindInteger(2, upTo);
+            made = add.step() == SqlStatement::Step::Done;
+            last = upTo;
+            report.done = std::min(report.done + count, total);
+        }
+    }
+    report.finished = true;
+    reportSchemaUpdate(report);
+    if (!made || connection_.execute("COMMIT") != SQLITE_OK) {
+        connection_.execute("ROLLBACK");
+        return false;
+    }
+    // As after an update: the log that held the whole index goes back to the disk once no one reads from it.
+    connection_.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    return true;
+}
+
+bool DataFile::checkRoomForUpdate(int version)
+{
+    std::int64_t pageSize = 0;
+    std::int64_t pages = 0;
+    std::int64_t freePages = 0;
+    for (auto [pragma, value] :
+         {std::pair{"page_size", &pageSize}, {"page_count", &pages}, {"freelist_count", &freePages}}) {
+        SqlStatement statement(connection_, std::string("PRAGMA ") + pragma);
+        if (statement.step() != SqlStatement::Step::HasRow) {
+            return failed(statement.resultCode(), "cannot update");
+        }
+        *value = statement.integerAt(0);
+    }
+    // The new layout adds the search index, about a tenth of what the items take (a quarter is counted), and
+    // the body's readable text where the file has none yet, at most as much again as the bodies.
+    bool hasMemoText = !declaration_.memoText();
+    if (!hasMemoText) {
+        SqlStatement column(connection_, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+        column.bindText(1, declaration_.label());
+        column.bindText(2, declaration_.columnOf(declaration_.memoTextField()).name);
+        hasMemoText = column.step() == SqlStatement::Step::HasRow;
+    }
+    const std::uint64_t growthQuarters = hasMemoText ? 5 : 10;
+    // The update writes every item anew in one transaction. Until it commits, the log beside the file holds
+    // every page it writes, about what the new layout takes; then the file grows to that size, reusing the
+    // pages the old table gave up.
+    const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(pages - freePages, 0) * pageSize);
+    const auto size = static_cast<std::uint64_t>(pages * pageSize);
+    const std::uint64_t updated = used / 4 * growthQuarters;
+    const std::uint64_t needed = updated + (updated > size ? updated - size : 0);
+    const std::optional<std::uint64_t> room = diskroom::freeBytes(path_);
+    if (!room || *room >= needed) {
+        return true;
+    }
+    setLastError(DiskFullError, describe() + " must be updated from schema version " + std::to_string(version) +
+                                    " for this version of the program. The update needs about " +
+                                    diskroom::describe(needed) + " of free room on the disk that holds it, which has " +
+                                    diskroom::describe(*room) +
+                                    ": make room there and open it again. Nothing was changed");
+    return false;
 }
 
 bool DataFile::usesWriteAheadLog() const
@@ -884,6 +1146,7 @@ void DataFile::close()
     shareLock_.release();
     current_.clear();
     read_.clear();
+    searchIndexTrusted_ = false;
     ++changes_;
 }
 
@@ -894,7 +1157,7 @@ std::shared_ptr<CandidateSet> DataFile::searchCandidates(std::string_view text, 
     }
     checkOwner();
     const auto runs = searchindex::coveringTrigrams(text);
-    if (!runs) {
+    if (!runs || !searchIndexTrusted_) {
         return nullptr;
     }
     const std::string index = datasql::quoted(declaration_.searchIndexName());

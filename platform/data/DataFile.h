@@ -181,6 +181,13 @@ private:
     bool checkPlace(bool write);
     bool openDatabase(int mode, int waitMilliseconds);
     bool prepareSchema(bool writable);
+    // Whether the disk has the room that updating the file from `version` takes; DiskFullError, saying how
+    // much it takes, when it has not. Writes nothing.
+    bool checkRoomForUpdate(int version);
+    // Whether the search index holds a document for every record, so that searches may rely on it; a writing
+    // open makes an index that does not anew.
+    void checkSearchIndex(bool writable);
+    bool rebuildSearchIndex();
     bool usesWriteAheadLog() const;
     void applyQuickScan();
     bool insertBuffers();
@@ -231,6 +238,7 @@ private:
     std::thread::id owner_;
     int recoverSeconds_ = 0;
     bool quickScan_ = false;
+    bool searchIndexTrusted_ = false;
     Row current_; // the primary key values of the current record; empty when there is none
     // The current record's row as last read or written; empty when it is not known. A text holding a zero
     // byte or trailing blanks, or longer than its field, cannot be rebuilt from the buffers.

@@ -185,6 +185,8 @@ struct SchemaUpdateProgress {
     std::int64_t total = 0;
     bool started = false;
     bool finished = false;
+    // Not the layout but only the search index is made anew: it had lost some of its records.
+    bool searchIndexOnly = false;
 };
 using SchemaUpdateObserver = std::function<void(const SchemaUpdateProgress&)>;
 

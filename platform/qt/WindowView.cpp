@@ -366,12 +366,18 @@ void WindowView::applyPlace(const WindowSnapshot& shot, std::uint64_t taken)
 
 void WindowView::placeOverAskingWindow()
 {
-    // The window in front, or the window in front inside it when that is the frame.
+    // The window in front, or the window in front inside it when that is the frame. Before any window is in
+    // front (a window shown while the program starts), the middle of the screen: a window without a caption
+    // bar would otherwise stand wherever the desktop puts it.
     QWidget* asking = QApplication::activeWindow();
-    if (asking == nullptr || asking == m_top.data()) {
+    if (asking == m_top.data()) {
         return;
     }
-    QRect over = asking->frameGeometry();
+    const QScreen* screen = asking != nullptr ? asking->screen() : QGuiApplication::primaryScreen();
+    if (asking == nullptr && screen == nullptr) {
+        return;
+    }
+    QRect over = asking != nullptr ? asking->frameGeometry() : screen->availableGeometry();
     QWidget* askingWindow = asking;
     if (auto* main = qobject_cast<QMainWindow*>(asking)) {
         if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget()); area && area->currentSubWindow()) {
@@ -382,13 +388,13 @@ void WindowView::placeOverAskingWindow()
     }
     QRect place(QPoint(0, 0), m_top->size());
     place.moveCenter(over.center());
-    if (const QScreen* screen = asking->screen()) {
+    if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
         place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
         place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
         // A dialog over a rich-text body (find, replace, tab stops, indents) leaves the body in view, so the
         // user sees what it finds or changes; where the screen has no room for that, the selection at least.
-        if (const RichTextBox* body = shownBody(askingWindow)) {
+        if (const RichTextBox* body = askingWindow != nullptr ? shownBody(askingWindow) : nullptr) {
             const QRect bodyOnScreen(body->viewport()->mapToGlobal(QPoint(0, 0)), body->viewport()->size());
             const QMargins frame(FrameBorder, FrameBorder + CaptionHeight, FrameBorder, FrameBorder);
             for (const QRect& keep : {bodyOnScreen, body->selectionOnScreen()}) {

@@ -9,6 +9,7 @@
 #include "app/UpdateProgress.h"
 #include "app/WindowResources.h"
 #include "platform/data/DataSql.h"
+#include "platform/data/DiskRoom.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/data/View.h"
@@ -19,8 +20,12 @@
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -37,6 +42,7 @@ protected:
     void TearDown() override
     {
         rt::setSchemaUpdateObserver({});
+        rt::diskroom::setProbe({});
         AppTestFolder::TearDown();
     }
 
@@ -51,6 +57,26 @@ protected:
             builder.memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive).schemaVersion(2);
         }
         return builder.build();
+    }
+
+    // Writes an item file of an older version, of `items` items with bodies of a few dozen to several thousand
+    // bytes, and closes it.
+    void writeOlderFile(const rt::FileDeclaration& older, int items) const
+    {
+        std::mt19937 random(7);
+        const char* words[] = {"walrus", "seal", "kelp", "\\'e9t\\'e9", "tide", "harbour", "gull", "reef"};
+        rt::DataFile file(older);
+        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+        ASSERT_TRUE(file.begin(5));
+        for (std::int32_t id = 1; id <= items; ++id) {
+            std::string body = "{\\rtf1\\ansi item " + std::to_string(id);
+            for (std::size_t length = 30 + random() % 6000; body.size() < length;) {
+                body += std::string(" ") + words[random() % std::size(words)] + std::to_string(random() % 1000);
+            }
+            fill(file, id, "kw " + std::to_string(id % 97), "subject " + std::to_string(id), "/tmp/f.txt", body + "}");
+            ASSERT_TRUE(file.add()) << rt::PushErrorText();
+        }
+        ASSERT_TRUE(file.commit());
     }
 
     // Creates the item file in the test's folder and opens it.
@@ -356,6 +382,221 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
         EXPECT_EQ(last.textAt(0), "ITEM");
         rt::setSchemaUpdateObserver({});
     }
+}
+
+// The update writes the items anew but gives the old table's room back: the file ends about as large as a
+// compacted copy of itself, which is what a new file of the same items takes.
+TEST_F(SearchIndexTest, updatedFileIsNoLargerThanACompactedCopyOfIt)
+{
+    const rt::FileDeclaration versionOne = olderDeclaration(1);
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
+        SCOPED_TRACE(older->schemaVersion());
+        std::filesystem::remove(path());
+        std::filesystem::remove(m_folder / "compacted.sqlite3");
+        ASSERT_NO_FATAL_FAILURE(writeOlderFile(*older, 3000));
+        const auto olderSize = std::filesystem::file_size(path());
+        {
+            rt::DataFile file(app::VaridaDeclaration());
+            file.setPath(path());
+            ASSERT_TRUE(file.open()) << rt::PushErrorText();
+        }
+        {
+            rt::SqlConnection connection;
+            ASSERT_EQ(connection.open(path(), 0x2), 0);
+            ASSERT_EQ(connection.execute("VACUUM INTO 'compacted.sqlite3'"), 0) << connection.errorMessage();
+        }
+        const auto updated = std::filesystem::file_size(path());
+        const auto compacted = std::filesystem::file_size(m_folder / "compacted.sqlite3");
+        EXPECT_LE(updated, compacted + compacted / 10) << "older file " << olderSize << " bytes";
+    }
+}
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The items an older program reads from the file.
+int itemsReadBy(const rt::FileDeclaration& declaration, const std::string& path)
+{
+    rt::DataFile file(declaration);
+    file.setPath(path);
+    if (!file.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) {
+        ADD_FAILURE() << rt::PushErrorText();
+        return -1;
+    }
+    rt::View view(file);
+    int count = 0;
+    while (view.next()) {
+        ++count;
+    }
+    return count;
+}
+
+// The update is all or nothing: a process killed while it copies, or with every item copied but nothing
+// committed, leaves the older file byte for byte, and the next writing open updates it whole.
+TEST_F(SearchIndexTest, updateKilledMidwayLeavesTheOlderFileByteForByte)
+{
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const int items = 1500;
+    ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, items));
+    const std::string before = bytesOf(path());
+    struct KillPoint {
+        const char* name;
+        bool (*now)(const rt::SchemaUpdateProgress&);
+    };
+    const KillPoint points[] = {
+        {"half copied",
+         [](const rt::SchemaUpdateProgress& r) { return !r.started && !r.finished && r.done * 2 >= r.total; }},
+        {"all copied, not committed", [](const rt::SchemaUpdateProgress& r) { return r.finished; }},
+    };
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(point.name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) {
+                if (point.now(report)) {
+                    ::kill(::getpid(), SIGKILL);
+                }
+            });
+            rt::DataFile file(app::VaridaDeclaration());
+            file.setPath(path());
+            file.open();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the update was killed, not ended";
+        EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+        EXPECT_EQ(itemsReadBy(versionTwo, path()), items);
+        EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed when it was read again";
+    }
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        file.setPath(path());
+        ASSERT_TRUE(file.open()) << rt::PushErrorText();
+    }
+    EXPECT_EQ(itemsReadBy(app::VaridaDeclaration(), path()), items);
+}
+
+// An update that the disk has no room for is refused before it starts, saying how much room it needs; the
+// file stays as it was, and no progress window shows.
+TEST_F(SearchIndexTest, updateWithoutRoomOnTheDiskSaysWhatItNeedsAndChangesNothing)
+{
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, 400));
+    const std::string before = bytesOf(path());
+    std::vector<rt::SchemaUpdateProgress> reports;
+    rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) { reports.push_back(report); });
+    rt::diskroom::setProbe([](const std::string&) { return std::optional<std::uint64_t>(250'000); });
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    EXPECT_FALSE(file.open());
+    EXPECT_EQ(rt::LastErrorCode(), rt::DiskFullError);
+    const std::string message = rt::PushErrorText();
+    EXPECT_NE(message.find("must be updated from schema version 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("needs about "), std::string::npos) << message;
+    EXPECT_NE(message.find("which has 250 KB"), std::string::npos) << message;
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+
+    // Room for the update as the file stands.
+    const auto size = std::filesystem::file_size(path());
+    rt::diskroom::setProbe([size](const std::string&) { return std::optional<std::uint64_t>(size * 4); });
+    EXPECT_TRUE(file.open()) << rt::PushErrorText();
+    EXPECT_FALSE(reports.empty());
+}
+
+// Documents that another tool took out of the index (a few with 'delete', or all with 'delete-all') are
+// noticed when the file is next opened: a reading open searches without the index, a writing open makes the
+// index anew, and every search gives exactly the items the rule accepts. A file from before the index of
+// numbers that the check counts with gets that index at its first writing open.
+TEST_F(SearchIndexTest, indexThatLostDocumentsIsNotReliedOnAndIsMadeAnewAtTheNextOpen)
+{
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+        for (std::int32_t id = 1; id <= 60; ++id) {
+            fill(file, id, "", "item " + std::to_string(id), "", id % 12 == 0 ? "a walrus here" : "plain");
+            ASSERT_TRUE(file.add());
+        }
+    }
+    const Ids walruses{12, 24, 36, 48, 60};
+    const app::SearchSettings search{"walrus", false, false, true};
+    struct Damage {
+        const char* name;
+        const char* sql;
+        bool lostDocuments;
+    };
+    const Damage damages[] = {
+        {"delete of three",
+         "INSERT INTO Varida_search (Varida_search, rowid, document) SELECT 'delete', rowid, "
+         "varida_search_document(KEYWORDS, SUBJECT, ITEMFILENAME, ITEMTEXT) FROM Varida WHERE ID IN (12, 24, 60)",
+         true},
+        {"delete-all", "INSERT INTO Varida_search (Varida_search) VALUES ('delete-all')", true},
+        {"no index of numbers", "DROP INDEX Varida_count", false},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        {
+            rt::SqlConnection foreign;
+            ASSERT_EQ(foreign.open(path(), 0x2), 0);
+            ASSERT_TRUE(rt::datasql::registerSearchDocumentFunction(foreign, app::VaridaDeclaration()));
+            ASSERT_EQ(foreign.execute(damage.sql), 0) << foreign.errorMessage();
+            rt::SqlStatement found(foreign, "SELECT count(*) FROM Varida_search WHERE Varida_search MATCH '\"WAL\"'");
+            ASSERT_EQ(found.step(), rt::SqlStatement::Step::HasRow);
+            ASSERT_EQ(found.integerAt(0) < 5, damage.lostDocuments) << "the index lost documents";
+        }
+        {
+            rt::DataFile reader(app::VaridaDeclaration());
+            reader.setPath(path());
+            ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+            app::ItemSearchPlan plan;
+            EXPECT_EQ(readThroughPlan(reader, plan, search), walruses);
+            EXPECT_EQ(plan.candidates(reader, search), nullptr) << "a reading open does not rely on the index";
+        }
+        std::vector<rt::SchemaUpdateProgress> reports;
+        rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) { reports.push_back(report); });
+        {
+            rt::DataFile writer(app::VaridaDeclaration());
+            writer.setPath(path());
+            ASSERT_TRUE(writer.open()) << rt::PushErrorText();
+            app::ItemSearchPlan plan;
+            EXPECT_EQ(readThroughPlan(writer, plan, search), walruses);
+        }
+        rt::setSchemaUpdateObserver({});
+        ASSERT_FALSE(reports.empty());
+        EXPECT_TRUE(reports.front().started);
+        EXPECT_EQ(reports.front().searchIndexOnly, damage.lostDocuments);
+        EXPECT_TRUE(reports.back().finished);
+        // Made anew: the next reading open relies on it, and it holds every item.
+        rt::DataFile reader(app::VaridaDeclaration());
+        reader.setPath(path());
+        ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+        app::ItemSearchPlan plan;
+        const auto candidates = plan.candidates(reader, search);
+        ASSERT_NE(candidates, nullptr);
+        EXPECT_EQ(candidates->size(), walruses.size());
+        EXPECT_EQ(readThroughPlan(reader, plan, search), walruses);
+    }
+    // The check counts the items through the small index of numbers, not through the table's own pages.
+    {
+        rt::SqlConnection connection;
+        ASSERT_EQ(connection.open(path(), 0x1), 0);
+        rt::SqlStatement plan(connection, "EXPLAIN QUERY PLAN SELECT count(*) FROM Varida");
+        ASSERT_EQ(plan.step(), rt::SqlStatement::Step::HasRow);
+        EXPECT_NE(std::string(plan.textAt(3)).find("COVERING INDEX Varida_count"), std::string::npos) << plan.textAt(3);
+    }
+    // An index in step is left alone.
+    std::vector<rt::SchemaUpdateProgress> reports;
+    rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) { reports.push_back(report); });
+    rt::DataFile writer(app::VaridaDeclaration());
+    writer.setPath(path());
+    ASSERT_TRUE(writer.open()) << rt::PushErrorText();
+    EXPECT_TRUE(reports.empty());
 }
 
 // Keeps every state of the update's window that the program showed.
