@@ -12,9 +12,10 @@ enum Controls {
     Sheet = 6,
 };
 
-// Everything below the list follows the window's bottom-right corner; the tab, the three check boxes and
-// their "Search Items" prompt keep their designed place.
+// Everything below the list follows the window's bottom-right corner, the three check boxes and their
+// "Search Items" prompt with the search group they sit in; the tab keeps its designed place.
 constexpr int FollowTheCorner[] = {2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14};
+constexpr int InTheSearchGroup[] = {15, 16, 17, 18};
 
 } // namespace
 
@@ -36,6 +37,9 @@ void BrowseResizer::SetStrategies()
         SetStrategy(control, 100, 100, 0, 0);
     }
     CopyStrategy(Sheet, List);
+    for (int control : InTheSearchGroup) {
+        SetStrategy(control, 100, 100, 0, 0);
+    }
 }
 
 void BrowseResizer::ApplyLayout()

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+#include <vector>
+
 namespace {
 
 class BrowseResizerTest : public app_testing::ProgramTest {
@@ -17,9 +21,8 @@ protected:
 };
 
 // Every control of the browse where it was designed (pixels of the client area), then 100 pixels wider,
-// then 50 pixels taller as well. The list and the sheet stretch; the buttons, the search group with its
-// prompt, entry, Search and Reset follow the bottom-right corner; the tab, the check boxes and their
-// "Search Items" prompt stay.
+// then 50 pixels taller as well. The list and the sheet stretch; the buttons and the search group with
+// everything in it follow the bottom-right corner.
 constexpr const char* Layouts = R"(
 window "Browse KnowledgeBase Items"
 resize-window "Browse KnowledgeBase Items" 716 443
@@ -36,10 +39,10 @@ expect-place ?SEARCHSTRING:PROMPT 111 336 75 16
 expect-place ?LOC:SEARCHSTRING 195 336 350 16
 expect-place ?BSSEARCH 120 361 68 23
 expect-place ?BSRESET 195 361 68 23
-expect-place ?LOC:LEADSPACE 170 369 75 16
-expect-place ?LOC:ADDSPACE 257 369 75 16
-expect-place ?LOC:SEARCHMEMOS 341 369 21 16
-expect-place ?PROMPT2 366 369 84 16
+expect-place ?LOC:LEADSPACE 270 369 75 16
+expect-place ?LOC:ADDSPACE 357 369 75 16
+expect-place ?LOC:SEARCHMEMOS 441 369 21 16
+expect-place ?PROMPT2 466 369 84 16
 resize-window "Browse KnowledgeBase Items" 716 493
 expect-place ?BROWSE:1 12 49 675 252
 expect-place ?CURRENTTAB 6 7 694 330
@@ -47,8 +50,8 @@ expect-place ?INSERT:2 465 307 74 23
 expect-place ?CLOSE 543 341 74 23
 expect-place ?BSGROUP 105 370 458 81
 expect-place ?BSRESET 195 411 68 23
-expect-place ?LOC:LEADSPACE 170 369 75 16
-expect-place ?PROMPT2 366 369 84 16
+expect-place ?LOC:LEADSPACE 270 419 75 16
+expect-place ?PROMPT2 466 419 84 16
 )";
 
 // The designed places, which a window made as small as it goes comes back to.
@@ -69,6 +72,59 @@ TEST_F(BrowseResizerTest, widerAndTallerMoveTheButtonsAndStretchTheListButNeverB
     expectPasses(std::string(Layouts) + "resize-window \"Browse KnowledgeBase Items\" 300 200\n" + Designed);
     const auto result = expectPasses(std::string("resize-window \"Browse KnowledgeBase Items\" 616 100\n") + Designed);
     EXPECT_NE(result.transcript.find("(MDI child) at -1,-1, size 616x443,"), std::string::npos) << result.transcript;
+}
+
+struct Shown {
+    std::string name;
+    int x, y, width, height;
+};
+
+// The controls a user sees and clicks (no sheet, tab or group, which hold others) of the last browse
+// described in a transcript.
+std::vector<Shown> shownControls(const std::string& transcript)
+{
+    const std::size_t last = transcript.rfind("window \"Browse KnowledgeBase Items\" (");
+    std::istringstream lines(transcript.substr(last == std::string::npos ? 0 : last));
+    static const std::regex control(
+        R"(^  (BUTTON|PROMPT|CHECK|LIST|ENTRY|STRING) (\S+) .* at (-?\d+),(-?\d+), size (\d+)x(\d+))");
+    std::vector<Shown> shown;
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        std::smatch match;
+        if (std::regex_search(line, match, control)) {
+            shown.push_back(
+                {match[2], std::stoi(match[3]), std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[6])});
+        }
+    }
+    return shown;
+}
+
+TEST_F(BrowseResizerTest, noControlOverlapsAnotherAtAnySize)
+{
+    struct Size {
+        int width, height;
+    };
+    // Designed; 100 wider; 104 taller; both; and far larger each way and both.
+    for (const Size size : {Size{616, 443}, Size{716, 443}, Size{616, 547}, Size{716, 547}, Size{1400, 443},
+                            Size{616, 1000}, Size{1400, 1000}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const auto result =
+            expectPasses("window \"Browse KnowledgeBase Items\"\nresize-window \"Browse KnowledgeBase Items\" " +
+                         std::to_string(size.width) + " " + std::to_string(size.height) + "\nshow\n");
+        const std::vector<Shown> shown = shownControls(result.transcript);
+        ASSERT_GE(shown.size(), 15u) << result.transcript;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& a = shown[i];
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0) << a.name << " lies outside the window";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown& b = shown[j];
+                const bool apart =
+                    a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            }
+        }
+    }
 }
 
 TEST_F(BrowseResizerTest, theDesignedSizeIsWrittenOnTheFirstRunOnly)
@@ -100,7 +156,7 @@ window "Browse KnowledgeBase Items"
 expect-place ?BROWSE:1 12 49 675 252
 expect-place ?INSERT:2 465 307 74 23
 expect-place ?BSSEARCH 120 411 68 23
-expect-place ?LOC:LEADSPACE 170 369 75 16
+expect-place ?LOC:LEADSPACE 270 419 75 16
 show
 )");
     EXPECT_NE(result.transcript.find("size 716x493,"), std::string::npos) << result.transcript;
