@@ -7,6 +7,7 @@
 #include "HelpViewer.h"
 #include "Icons.h"
 #include "RichTextBox.h"
+#include "ScrollBarLook.h"
 #include "WindowView.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/RuntimeThread.h"
@@ -89,6 +90,7 @@ BackendGui::BackendGui(std::shared_ptr<BackendShared> shared) : m_shared(std::mo
 {
     VARIDA_ASSERT_GUI_THREAD();
     setObjectName(QStringLiteral("varidaBackend"));
+    UseScrollBarLook();
     // Desktop checks read the windows inside the frame from this account; the X server cannot show them.
     const QString statePath = qEnvironmentVariable("VARIDA_DESKTOP_STATE");
     if (!statePath.isEmpty()) {
