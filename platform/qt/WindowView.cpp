@@ -243,6 +243,7 @@ void WindowView::apply(std::shared_ptr<const WindowSnapshot> snapshot, std::uint
         if (m_sub) {
             placeInFrame();
         }
+        scheduleReport();
     }
     applyFocus();
     // A snapshot made before the runtime took the user's latest input leaves that input's widgets as the
@@ -334,34 +335,86 @@ void WindowView::applyPlace(const WindowSnapshot& shot, std::uint64_t taken)
     }
     m_lastReported.reset();
     m_applying = true;
+    bool changed = false;
     if (shot.iconized) {
         if (!m_top->isMinimized()) {
             m_top->showMinimized();
+            changed = true;
         }
     } else if (shot.maximized) {
         if (!m_top->isMaximized()) {
+            if (!m_shown) {
+                // A window that opens maximized is given its normal place first: restoring it goes back
+                // there, not to whatever size the widget had before it was ever shown.
+                applyNormalPlace(shot);
+            }
             m_top->showMaximized();
+            changed = true;
         }
     } else {
         if ((m_top->isMaximized() || m_top->isMinimized()) && m_shown) {
             m_top->showNormal();
+            changed = true;
         }
-        if (shot.outer.x >= 0 && shot.outer.y >= 0) {
-            const QPoint place(shot.outer.x, shot.outer.y);
-            if (m_sub && m_top->pos() != place) {
-                m_top->move(place);
-            } else if (!m_sub && m_top->geometry().topLeft() != place + clientOffset()) {
-                m_top->setGeometry(QRect(place + clientOffset(), m_top->size()));
-                m_requestedAt.start();
-            }
-        }
-        if (!m_sub) {
-            m_requested.moveTopLeft(shot.outer.x >= 0 ? QPoint(shot.outer.x, shot.outer.y) + clientOffset()
-                                                      : m_top->geometry().topLeft());
-        }
-        applySize();
+        applyNormalPlace(shot);
     }
     m_applying = false;
+    if (changed) {
+        // The window is laid out for its new state later; what it then measures goes to the runtime, which
+        // was told nothing while the model's own place was being applied.
+        scheduleReport();
+    }
+}
+
+void WindowView::applyNormalPlace(const WindowSnapshot& shot)
+{
+    if (shot.outer.x >= 0 && shot.outer.y >= 0) {
+        const QPoint place(shot.outer.x, shot.outer.y);
+        if (m_sub && m_top->pos() != place) {
+            m_top->move(place);
+        } else if (!m_sub && m_top->geometry().topLeft() != place + clientOffset()) {
+            m_top->setGeometry(QRect(place + clientOffset(), m_top->size()));
+            m_requestedAt.start();
+        }
+    }
+    if (!m_sub) {
+        m_requested.moveTopLeft(shot.outer.x >= 0 ? QPoint(shot.outer.x, shot.outer.y) + clientOffset()
+                                                  : m_top->geometry().topLeft());
+    }
+    applySize();
+    if (m_sub) {
+        m_normalGeometry = QRect(m_top->pos(), m_top->size());
+        m_normalClient = QSize(m_snapshot->clientWidth, m_snapshot->clientHeight);
+    }
+}
+
+void WindowView::restoreNormalGeometry()
+{
+    // The sub-window comes back to the size it had before it was maximized, after its own restoring (which
+    // knows no size for a window that opened maximized) has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_sub || m_central.isNull() || m_sub->isMaximized() || m_sub->isMinimized() ||
+                !m_normalGeometry.isValid()) {
+                return;
+            }
+            if (m_sub->geometry() != m_normalGeometry) {
+                m_sub->setGeometry(m_normalGeometry);
+            }
+            // A window that opened maximized has never measured its frame: the client area keeps its size.
+            for (QLayout* layout : {m_sub->layout(), m_content->layout()}) {
+                if (layout != nullptr) {
+                    layout->activate();
+                }
+            }
+            const QSize extra = m_sub->size() - m_central->size();
+            if (extra != m_extra && !m_normalClient.isEmpty()) {
+                m_extra = extra;
+                m_sub->resize(m_normalClient + extra);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowView::placeOverAskingWindow()
@@ -491,8 +544,10 @@ void WindowView::reportPlace()
         const QSize measured = m_top->size() - m_central->size();
         if (measured != m_extra) {
             m_extra = measured;
-            // The bars around the client area took other room than expected: the model's size still holds.
-            if (m_top->size() == m_topSizeSet || settling) {
+            // The bars around the client area took other room than expected: the model's size still holds,
+            // unless the model knows the window only maximized and the user has just restored it.
+            const bool modelNormal = !m_snapshot->maximized && !m_snapshot->iconized;
+            if (modelNormal && (m_top->size() == m_topSizeSet || settling)) {
                 m_applying = true;
                 applySize();
                 m_applying = false;
@@ -515,6 +570,10 @@ void WindowView::reportPlace()
         }
     }
     const PlaceInput place = currentPlace();
+    if (m_sub && normal) {
+        m_normalGeometry = m_top->geometry();
+        m_normalClient = m_central->size();
+    }
     if (samePlace(place, modelPlace()) || (m_lastReported && samePlace(place, *m_lastReported))) {
         return;
     }
@@ -1043,9 +1102,14 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event)
                 m_sub->setOption(QMdiSubWindow::RubberBandResize, outline);
             }
             return false;
+        case QEvent::WindowStateChange:
+            if (m_sub && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) != 0) {
+                restoreNormalGeometry();
+            }
+            scheduleReport();
+            return false;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::WindowStateChange:
             scheduleReport();
             return false;
         case QEvent::Close:

@@ -98,6 +98,8 @@ private:
     void applyWindow(const WindowSnapshot& snapshot);
     void applyPlace(const WindowSnapshot& snapshot, std::uint64_t taken);
     void applySize();
+    void applyNormalPlace(const WindowSnapshot& snapshot);
+    void restoreNormalGeometry();
     // A window of its own without a place of its own opens centred over the window that opened it.
     void placeOverAskingWindow();
     // Cascades, fits and brings into view a window that opens inside the frame.
@@ -152,6 +154,8 @@ private:
     std::optional<PlaceInput> m_lastReported;
     QSize m_extra{0, 0};
     QSize m_topSizeSet;
+    QRect m_normalGeometry; // an MDI child's place and size while neither maximized nor minimized
+    QSize m_normalClient;   // and its client area's size then
     // The client rectangle a top-level window was last given, and when.
     QRect m_requested;
     QElapsedTimer m_requestedAt;

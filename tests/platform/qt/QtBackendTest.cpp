@@ -613,6 +613,56 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
     EXPECT_EQ(run.backend().windowWidget(run.opened(1)), nullptr) << "closing the frame closed its child";
 }
 
+// A child that opens maximized, as a place saved maximized brings it back: the model learns the size it
+// shows at, and restoring gives the window its normal size, not the maximized one nor none at all.
+TEST_F(QtBackendTest, mdiChildOpenedMaximized_hasItsShownSize_andRestoresToItsNormalSize)
+{
+    defineFrame();
+    std::atomic<int> childThread = 0;
+    QtProgram run([&](QtProgram& program) {
+        auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
+        program.runWindow(*frame, [&](rt::Window&) {
+            if (rt::CurrentEvent() == EVENT::OpenWindow) {
+                childThread = rt::StartThread([&] {
+                    auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
+                    child->maximized = true;
+                    program.runWindow(*child);
+                    rt::CloseWindowObject(child);
+                });
+            }
+            return Handler::CarryOn;
+        });
+        rt::CloseWindowObject(frame);
+    });
+    run.run([&] {
+        while (run.opened(1) == 0 || run.backend().windowWidget(run.opened(1)) == nullptr) {
+            run.settle();
+        }
+        const rt::WindowId child = run.opened(1);
+        auto* sub = qobject_cast<QMdiSubWindow*>(run.backend().windowWidget(child));
+        ASSERT_NE(sub, nullptr);
+        run.settle();
+        const auto modelClient = [&] {
+            return run.onWindowThread(
+                [] {
+                    const rt::Window* window = rt::CurrentWindow();
+                    return std::tuple{window->maximized, window->clientWidth(), window->clientHeight()};
+                },
+                childThread);
+        };
+        const QSize shown = run.backend().clientWidget(child)->size();
+        ASSERT_TRUE(sub->isMaximized());
+        EXPECT_GT(shown.width(), rt::duToPixelsX(300)) << "the frame's area is larger than the child";
+        EXPECT_EQ(modelClient(), std::tuple(true, shown.width(), shown.height()));
+
+        sub->showNormal();
+        run.settle();
+        const QSize designed(rt::duToPixelsX(300), rt::duToPixelsY(200));
+        EXPECT_EQ(run.backend().clientWidget(child)->size(), designed);
+        EXPECT_EQ(modelClient(), std::tuple(false, designed.width(), designed.height()));
+    });
+}
+
 TEST_F(QtBackendTest, closeButton_asksTheRuntime_whichClosesTheWindow)
 {
     QtProgram run = program();
