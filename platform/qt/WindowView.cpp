@@ -390,6 +390,16 @@ void WindowView::applyNormalPlace(const WindowSnapshot& shot)
 
 void WindowView::restoreNormalGeometry()
 {
+    if (!m_sub) {
+        // The window manager gives a top-level window its old place back a moment after it says the window
+        // is no longer maximized; until then the window still shows the maximized size, which is no size
+        // of the user's.
+        if (m_normalGeometry.isValid() && !m_top->isMaximized() && !m_top->isMinimized()) {
+            m_requested = m_normalGeometry;
+            m_requestedAt.start();
+        }
+        return;
+    }
     // The sub-window comes back to the size it had before it was maximized, after its own restoring (which
     // knows no size for a window that opened maximized) has run.
     QMetaObject::invokeMethod(
@@ -570,7 +580,7 @@ void WindowView::reportPlace()
         }
     }
     const PlaceInput place = currentPlace();
-    if (m_sub && normal) {
+    if (normal) {
         m_normalGeometry = m_top->geometry();
         m_normalClient = m_central->size();
     }
@@ -1103,7 +1113,7 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         case QEvent::WindowStateChange:
-            if (m_sub && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) != 0) {
+            if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) != 0) {
                 restoreNormalGeometry();
             }
             scheduleReport();

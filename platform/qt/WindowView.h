@@ -154,7 +154,7 @@ private:
     std::optional<PlaceInput> m_lastReported;
     QSize m_extra{0, 0};
     QSize m_topSizeSet;
-    QRect m_normalGeometry; // an MDI child's place and size while neither maximized nor minimized
+    QRect m_normalGeometry; // the window's place and size while neither maximized nor minimized
     QSize m_normalClient;   // and its client area's size then
     // The client rectangle a top-level window was last given, and when.
     QRect m_requested;
