@@ -24,7 +24,32 @@ run_suite() {
     fi
 }
 
+# run_whole_one LOG_DIR PROGRAM: runs one test program whole; on failure names its failed tests.
+run_whole_one() {
+    local log=$1/$(basename "$2").log
+    if ! QT_QPA_PLATFORM=offscreen timeout 1800 "$2" >"$log" 2>&1; then
+        echo "== $(basename "$2") failed when run whole (log: $log):" >&2
+        grep -E '^\[  FAILED  \]' "$log" >&2 || tail -n 20 "$log" >&2
+        return 1
+    fi
+}
+export -f run_whole_one
+
+# run_whole BUILD_DIR: every test program of the build once more, run whole as a developer runs it, so that
+# its tests share one process (ctest runs each test in a process of its own).
+run_whole() {
+    local build_dir=$1
+    mkdir -p "$build_dir/whole"
+    echo "== Running the test programs of $build_dir whole"
+    if ! ctest --test-dir "$build_dir" -N -V |
+        sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u |
+        xargs -r -P "$jobs" -I{} bash -c 'run_whole_one "$0" "$1"' "$build_dir/whole" {}; then
+        failed=1
+    fi
+}
+
 run_suite build/test Debug
+run_whole build/test
 
 echo "== Starting Varida on a virtual display"
 if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check; then

@@ -8,24 +8,22 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 using app_testing::ProgramTest;
 
+// Every test of the program shares the desktop: any test that opens a browse may make the first look-up.
+[[maybe_unused]] testing::Environment* const desktopFirst =
+    testing::AddGlobalTestEnvironment(new testing_support::XdgDesktopEnvironment);
+
 class ItemLinksTest : public ProgramTest {
 protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        desktop = std::make_unique<testing_support::XdgDesktop>();
-    }
-    void TearDown() override
-    {
-        desktop.reset();
-        ProgramTest::TearDown();
+        desktop->clearLaunches();
     }
 
     std::string makeFile(const std::string& relative)
@@ -36,7 +34,7 @@ protected:
         return path.string();
     }
 
-    std::unique_ptr<testing_support::XdgDesktop> desktop;
+    testing_support::XdgDesktop* desktop = &testing_support::XdgDesktop::shared();
 };
 
 TEST_F(ItemLinksTest, formEntry_looksLikeALinkOnlyWhileAProgramIsRegistered)

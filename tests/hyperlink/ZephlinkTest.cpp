@@ -13,8 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -22,6 +24,9 @@ namespace fs = std::filesystem;
 using hyperlink::LinkItem;
 using hyperlink::Zephlink;
 using testing_support::RuntimeHarness;
+
+[[maybe_unused]] testing::Environment* const desktopFirst =
+    testing::AddGlobalTestEnvironment(new testing_support::XdgDesktopEnvironment);
 
 enum { List = 1, Label = 5, Group = 6, GroupLabel = 7, LinkEntry = 10, OtherEntry = 11 };
 
@@ -64,6 +69,8 @@ protected:
     {
         defineWindow();
         rt::setCommandLine(std::vector<std::string>{});
+        desktop.clearLaunches();
+        win32::clearLaunches();
     }
 
     // Starts the window with every event handed to the link object once it is set up.
@@ -115,7 +122,7 @@ protected:
         harness->send(rt::MouseInput{rt::MouseInput::Kind::Release, KEY::MouseLeft, x, y});
     }
 
-    testing_support::XdgDesktop desktop;
+    testing_support::XdgDesktop& desktop = testing_support::XdgDesktop::shared();
     Zephlink link;
     std::unique_ptr<RuntimeHarness> harness;
 };
@@ -282,29 +289,36 @@ TEST_F(ZephlinkTest, findProgram_byKindOfLinkText)
     EXPECT_THAT(link.HYPEREMAIL, testing::HasSubstr("mail-client"));
 }
 
-TEST_F(ZephlinkTest, noMailProgram_mailAddressesAreNotLinks)
+// Without a mail program, or with one whose command is too long to read (the query fails as it does not
+// fit its buffer, and what it leaves behind must not count), a mail address is no link.
+TEST_F(ZephlinkTest, noReadableMailProgram_mailAddressesAreNotLinks)
 {
-    desktop.removeProgram("varida-mail.desktop");
-    start();
-    const auto found = run([&] {
-        link.Setup();
-        return link.FindProgram("jo@example.org");
-    });
-    EXPECT_EQ(found, 0);
-    EXPECT_EQ(link.HYPEREMAIL, "");
-}
-
-TEST_F(ZephlinkTest, mailCommandTooLongToRead_meansNoMailProgram)
-{
-    // The query fails as the command does not fit its buffer; what it leaves behind must not count.
-    desktop.lengthenCommand("varida-mail.desktop", 250);
-    start();
-    const auto found = run([&] {
-        link.Setup();
-        return link.FindProgram("jo@example.org");
-    });
-    EXPECT_EQ(found, 0);
-    EXPECT_EQ(link.HYPEREMAIL, "");
+    struct Row {
+        const char* change;
+        std::function<void(testing_support::XdgDesktop&)> apply;
+    };
+    const Row rows[] = {
+        {"no mail program", [](auto& changed) { changed.removeProgram("varida-mail.desktop"); }},
+        {"a mail command of 250 more characters",
+         [](auto& changed) { changed.lengthenCommand("varida-mail.desktop", 250); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        testing_support::inChildProcess([&] {
+            testing_support::XdgDesktop changed;
+            row.apply(changed);
+            start();
+            const auto found = run([&] {
+                link.Setup();
+                return link.FindProgram("jo@example.org");
+            });
+            if (found != 0 || !link.HYPEREMAIL.empty()) {
+                std::fprintf(stderr, "found %d, mail command \"%s\"\n", found, link.HYPEREMAIL.c_str());
+                return false;
+            }
+            return true;
+        });
+    }
 }
 
 TEST_F(ZephlinkTest, debugSwitches_writeTheirLinesToStandardError)

@@ -1,6 +1,7 @@
 // A private freedesktop desktop for one test process: programs registered for a few file types and for
 // web and mail links, whose command only records what it was asked to open (make-xdg-fixture.sh). GIO
-// reads its databases once per process, so a test program builds one before its first look-up.
+// reads its databases once per process, so the tests of a process share one desktop (shared()); a test
+// that needs the desktop changed makes its own in a child process (inChildProcess).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,25 +53,36 @@ public:
     XdgDesktop(const XdgDesktop&) = delete;
     XdgDesktop& operator=(const XdgDesktop&) = delete;
 
+    // The desktop of this process, made at the first call and removed when the process ends.
+    static XdgDesktop& shared()
+    {
+        static XdgDesktop desktop;
+        return desktop;
+    }
+
     const std::filesystem::path& root() const { return m_root; }
 
-    // Takes a program off the desktop; only before the first look-up of the process.
+    // Forgets the launches recorded so far, so that a test sees only its own.
+    void clearLaunches() const { std::ofstream(m_root / "launches.log", std::ios::trunc); }
+
+    // Takes a program off the desktop; only before the first look-up of the process (inChildProcess).
     void removeProgram(const std::string& desktopFile)
     {
         std::filesystem::remove(m_root / "data/applications" / desktopFile);
-        const std::filesystem::path list = m_root / "config/mimeapps.list";
-        std::ifstream in(list);
-        std::string kept;
-        for (std::string line; std::getline(in, line);) {
-            if (line.find(desktopFile) == std::string::npos) {
-                kept += line + "\n";
+        for (const char* list : {"config/mimeapps.list", "dirs/mimeapps.list"}) {
+            std::ifstream in(m_root / list);
+            std::string kept;
+            for (std::string line; std::getline(in, line);) {
+                if (line.find(desktopFile) == std::string::npos) {
+                    kept += line + "\n";
+                }
             }
+            in.close();
+            std::ofstream(m_root / list) << kept;
         }
-        in.close();
-        std::ofstream(list) << kept;
     }
 
-    // Makes a program's command longer than `length` characters; only before the first look-up.
+    // Makes a program's command longer than `length` characters; only before the first look-up (inChildProcess).
     void lengthenCommand(const std::string& desktopFile, std::size_t length)
     {
         const std::filesystem::path entry = m_root / "data/applications" / desktopFile;
@@ -108,5 +121,29 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+// Makes the shared desktop before the first test of a test program: any test that opens a link window
+// may make the process's first look-up, which fixes the desktop for the rest of the process.
+class XdgDesktopEnvironment : public testing::Environment {
+public:
+    void SetUp() override { XdgDesktop::shared(); }
+};
+
+// Runs `work` in a child process of its own, whose first desktop look-up GIO answers from what `work`
+// builds (for example a desktop of its own with a program removed); the test fails unless `work` answers
+// true. What went wrong is written to standard error, which the failure shows.
+inline void inChildProcess(const std::function<bool()>& work)
+{
+    // The fast style forks this process, whose GIO has read the shared desktop already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool passed = work();
+            std::error_code ignored;
+            std::filesystem::remove_all(XdgDesktop::shared().root(), ignored);
+            std::_Exit(passed ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 } // namespace testing_support

@@ -46,4 +46,7 @@ x-scheme-handler/http=varida-browser.desktop
 x-scheme-handler/https=varida-browser.desktop
 x-scheme-handler/mailto=varida-mail.desktop
 LIST
+# Also where the system's defaults live, so that the defaults hold whatever XDG_CONFIG_HOME names when GIO
+# first reads them (an application test gives every test a settings folder of its own).
+cp "$root/config/mimeapps.list" "$root/dirs/mimeapps.list"
 : >"$root/launches.log"

@@ -15,9 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace win32;
 
+[[maybe_unused]] testing::Environment* const desktopFirst =
+    testing::AddGlobalTestEnvironment(new testing_support::XdgDesktopEnvironment);
+
 class DesktopShellTest : public testing::Test {
 protected:
-    testing_support::XdgDesktop desktop;
+    void SetUp() override
+    {
+        desktop.clearLaunches();
+        clearLaunches();
+    }
+
+    testing_support::XdgDesktop& desktop = testing_support::XdgDesktop::shared();
 
     fs::path makeFile(const std::string& relative, const std::string& content = "content\n")
     {
