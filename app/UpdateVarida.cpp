@@ -261,6 +261,18 @@ public:
         return result;
     }
 
+    // The highlighter gives the file-name entry back the look it had when the focus came, which the link has
+    // changed since when a name typed in was checked: the look of the link as it now stands goes back on.
+    int OnSelected() override
+    {
+        const bool restoresFileName = m_highlighter.HighlightedControl == ItemFileName;
+        const int result = ProcedureController::OnSelected();
+        if (restoresFileName && rt::SelectedControl() != ItemFileName) {
+            m_links.RecheckItems(ItemFileName);
+        }
+        return result;
+    }
+
     int DispatchEvent() override
     {
         m_textEditor.TakeEvent();

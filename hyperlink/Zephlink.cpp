@@ -465,6 +465,10 @@ void Zephlink::takeItemEvent(std::size_t position, int eventControl, int event)
         if (event != m_item.USEEVENT) {
             return;
         }
+        // Other alert keys of the control, such as a history key, are not this link's.
+        if (event == EVENT::AlertKey && m_item.USESTDACTION != 0 && rt::CurrentKeyCode() != m_item.USESTDACTION) {
+            return;
+        }
         // The first left click on a link entry that does not have the focus only gives it the focus.
         if (LASTFIELDSELECTED != eventControl && m_item.USESTDACTION == 1) {
             rt::FocusControl(eventControl);

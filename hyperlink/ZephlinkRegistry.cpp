@@ -47,7 +47,11 @@ void Zephlink::RecheckItems(int control)
         }
         return;
     }
-    rt::RedisplayControls(control, control);
+    // An entry keeps what the user is typing in it: shown again, it would be checked, and opened, as the
+    // text it held before.
+    if (typeOf(control) != type(ControlType::ENTRY) || property(control, PROP::Touched) == 0) {
+        rt::RedisplayControls(control, control);
+    }
     const auto position = findItem(control);
     if (position) {
         m_item = (*ITEMQ)[*position];

@@ -43,6 +43,7 @@ inline constexpr int Std = 36;       // standard action of a menu item or button
 inline constexpr int ChoiceFeq = 37; // the chosen tab of a sheet
 inline constexpr int From = 39;      // the fixed entries of a drop list, joined by "|"
 inline constexpr int IconList = 40;  // indexed by icon number: the icon a list row with that number shows
+inline constexpr int Touched = 41;   // read only: the user changed the text since it was last taken or shown
 
 // Windows
 inline constexpr int ClientHandle = 50;

@@ -440,6 +440,7 @@ std::vector<KindProperty> kindProperties()
         {{ENTRY, SPIN, TEXT, COMBO, DROPCOMBO},
          PROP::ReadOnly,
          {getTruth<&Control::readOnly>, setTruth<&Control::readOnly>}},
+        {{ENTRY, SPIN, TEXT, COMBO, DROPCOMBO}, PROP::Touched, {getTruth<&Control::edited>}},
         {{BUTTON}, PROP::Default, {getTruth<&Control::isDefault>, setTruth<&Control::isDefault>}},
         {{BUTTON, MenuItemKind},
          PROP::Std,

@@ -186,6 +186,89 @@ expect-launch "/n6.txt" "varida-text.desktop"
 )");
 }
 
+TEST_F(ItemLinksTest, formEntry_aClickOpensTheNameTypedIntoTheFocusedEntry)
+{
+    const std::string stored = makeFile("stored.txt");
+    const std::string typed = makeFile("typed.txt");
+    const std::string orphan = makeFile("typed.orphan");
+    seed({{"one", "One", stored, ""}});
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 1 2
+window "Record Will Be Changed"
+click ?ZOR:ITEMFILENAME
+replace ?ZOR:ITEMFILENAME ")" + typed +
+                                     R"("
+wait 100
+click ?ZOR:ITEMFILENAME
+expect-launch "typed.txt" "varida-text.desktop"
+expect-text ?ZOR:ITEMFILENAME ")" + typed +
+                                     R"("
+# A typed name that no program opens makes the entry no link: the click opens nothing.
+replace ?ZOR:ITEMFILENAME ")" + orphan +
+                                     R"("
+click ?ZOR:ITEMFILENAME
+expect-text ?ZOR:ITEMFILENAME ")" + orphan +
+                                     R"("
+expect-look ?ZOR:ITEMFILENAME cursor default
+answer "Changes will be lost!" Yes
+click ?CANCEL
+expect-message "Changes will be lost!"
+)");
+    EXPECT_EQ(desktop->waitForLaunches(1), std::vector<std::string>{"text-viewer " + typed});
+    EXPECT_THAT(result.transcript, testing::Not(testing::HasSubstr("stored.txt\" with")));
+}
+
+TEST_F(ItemLinksTest, formEntry_theHistoryKeyRecallsTheNameAndOpensNothing)
+{
+    const std::string first = makeFile("first.txt");
+    const std::string second = makeFile("second.txt");
+    seed({{"one", "One", first, ""}, {"two", "Two", second, ""}});
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 1 2
+window "Record Will Be Changed"
+click ?OK
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 2 2
+window "Record Will Be Changed"
+click ?ZOR:ITEMFILENAME
+wait 100
+key "Ctrl+H"
+expect-text ?ZOR:ITEMFILENAME ")" + first +
+                                     R"("
+wait 200
+answer "Changes will be lost!" Yes
+click ?CANCEL
+)");
+    EXPECT_THAT(result.transcript, testing::Not(testing::HasSubstr("launched")));
+    EXPECT_TRUE(desktop->launches().empty());
+}
+
+TEST_F(ItemLinksTest, formEntry_looksLikeItsLinkOnceTheFocusLeavesAfterANameWasTyped)
+{
+    const std::string notes = makeFile("notes.txt");
+    const std::string orphan = makeFile("scan.orphan");
+    seed({{"one", "One", orphan, ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 1 2
+window "Record Will Be Changed"
+expect-look ?ZOR:ITEMFILENAME not-underline cursor default
+replace ?ZOR:ITEMFILENAME ")" +
+                 notes +
+                 R"("
+click ?ZOR:SUBJECT
+expect-look ?ZOR:ITEMFILENAME underline cursor "~hand2.cur" not-bold
+replace ?ZOR:ITEMFILENAME ")" +
+                 orphan +
+                 R"("
+click ?ZOR:SUBJECT
+expect-look ?ZOR:ITEMFILENAME not-underline cursor default not-bold
+click ?CANCEL
+)");
+}
+
 TEST_F(ItemLinksTest, debugSwitch_writesTheLinkTraceToStandardError)
 {
     seed({{"one", "One", makeFile("scan.orphan"), ""}});
