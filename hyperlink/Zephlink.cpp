@@ -457,6 +457,10 @@ void Zephlink::takeItemEvent(std::size_t position, int eventControl, int event)
         if (property(0, PROP::AcceptAll) != 0) {
             return;
         }
+        // The second press of a double click accepts the list again; the click before it opened the link.
+        if (isList && KEY::base(rt::CurrentKeyCode()) == KEY::MouseLeft2) {
+            return;
+        }
         if (m_item.USEEVENT == 0 || m_item.USEEVENT == 1) {
             runItemLink();
         }
@@ -541,7 +545,9 @@ void Zephlink::TrackMouse()
         }
         const int list = m_item.CONTROL;
         const int hoverColumn = property(list, PROP::HoverColumn);
-        if (hoverColumn == m_item.COLUMN && property(list, PROP::HoverZone) == 0 && m_item.HANDCURSOR != 0) {
+        // Only a cell that shows a link text is a link: not the header, an empty cell or below the last row.
+        if (hoverColumn == m_item.COLUMN && property(list, PROP::HoverZone) == 0 && m_item.HANDCURSOR != 0 &&
+            !isBlank(rt::GetProperty(list, PROP::HoverText))) {
             if (rt::GetProperty(list, PROP::Cursor) != HandCursor) {
                 rt::SetProperty(list, PROP::Cursor, HandCursor);
             }

@@ -334,6 +334,8 @@ std::optional<std::string> ListState::getProperty(const Control& list, const Win
         return number(hover.column);
     case PROP::HoverZone:
         return number(hover.zone);
+    case PROP::HoverText:
+        return cellText(list, hover.row, hover.column);
     case PROP::ReleaseRow:
         return number(release.row);
     case PROP::ReleaseColumn:
@@ -443,6 +445,7 @@ bool ListState::setProperty(Control& list, Window& window, int prop, std::option
     case PROP::HoverRow:
     case PROP::HoverColumn:
     case PROP::HoverZone:
+    case PROP::HoverText:
     case PROP::ReleaseRow:
     case PROP::ReleaseColumn:
     case PROP::ReleaseZone:
@@ -540,6 +543,20 @@ bool ListState::setStyleProperty(int prop, std::optional<int> index, std::string
         return false;
     }
     return true;
+}
+
+std::string ListState::cellText(const Control& list, int row, int column) const
+{
+    if (row < 1 || row > rowCount(list) || column < 1) {
+        return {};
+    }
+    std::vector<ListEntry> fixed;
+    if (list.queue == nullptr) {
+        fixed = entries(list);
+    }
+    Row cells = readRow(list, list.queue == nullptr ? &fixed : nullptr, row);
+    const auto index = static_cast<std::size_t>(column - 1);
+    return index < cells.cells.size() ? std::move(cells.cells[index]) : std::string();
 }
 
 ListState::Row ListState::readRow(const Control& list, const std::vector<ListEntry>* entries, int row) const

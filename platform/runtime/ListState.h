@@ -119,6 +119,8 @@ private:
     int columnLeft(int column) const; // pixels from the list's left edge
     // `entries`: the drop list's fixed entries, when it has no queue.
     Row readRow(const Control& list, const std::vector<ListEntry>* entries, int row) const;
+    // What `column` (from 1) of `row` shows; empty for the header, a row beyond the last and no column.
+    std::string cellText(const Control& list, int row, int column) const;
     std::string rowValue(const Control& list, const std::vector<ListEntry>* entries, int row) const;
     void keepVisible(const Control& list, int row);
     void setEditControl(Control& list, Window& window, int column, int control);

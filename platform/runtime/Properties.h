@@ -77,6 +77,7 @@ inline constexpr int HoverZone = 115;
 inline constexpr int ReleaseRow = 116;
 inline constexpr int ReleaseColumn = 117;
 inline constexpr int ReleaseZone = 118;
+inline constexpr int HoverText = 119; // read only: what the cell under the mouse shows; empty off the cells
 // indexed by column
 inline constexpr int ColumnExists = 120;
 inline constexpr int ColumnWidth = 121;

@@ -140,13 +140,36 @@ TEST_F(ItemLinksTest, browseColumn_handOverFileNameCellsAndAClickOpensThatRowsFi
 {
     const std::string first = makeFile("first.txt");
     const std::string second = makeFile("second.txt");
-    seed({{"alpha", "A", first, ""}, {"beta", "B", second, ""}, {"gamma", "C", makeFile("scan.orphan"), ""}});
+    seed({{"alpha", "A", first, ""},
+          {"beta", "B", second, ""},
+          {"gamma", "C", makeFile("scan.orphan"), ""},
+          {"delta", "D", "", ""}});
+    // Over the column's header, its empty cell and below its last row the pointer is no hand.
     expectPasses(R"(
 window "Browse KnowledgeBase Items"
 move-mouse-cell ?BROWSE:1 2 3
 wait 200
 expect-look ?BROWSE:1 cursor "~hand2.cur"
 move-mouse-cell ?BROWSE:1 2 2
+wait 200
+expect-look ?BROWSE:1 cursor default
+move-mouse-cell ?BROWSE:1 1 3
+wait 200
+expect-look ?BROWSE:1 cursor "~hand2.cur"
+move-over-header ?BROWSE:1 3
+wait 200
+expect-look ?BROWSE:1 cursor default
+move-mouse-cell ?BROWSE:1 1 3
+wait 200
+expect-look ?BROWSE:1 cursor "~hand2.cur"
+move-mouse-cell ?BROWSE:1 4 3
+wait 200
+expect-look ?BROWSE:1 cursor default
+move-mouse-cell ?BROWSE:1 1 3
+wait 200
+expect-look ?BROWSE:1 cursor "~hand2.cur"
+# Below the last row, in the Item File Name column.
+move-mouse 450 220
 wait 200
 expect-look ?BROWSE:1 cursor default
 click-cell ?BROWSE:1 2 2
@@ -158,6 +181,24 @@ click-cell ?BROWSE:1 3 3
 expect-message "There is no application associated with the given file name extension. File:|"
 )");
     EXPECT_EQ(desktop->waitForLaunches(1), std::vector<std::string>{"text-viewer " + second});
+}
+
+TEST_F(ItemLinksTest, browseColumn_aDoubleClickOnAFileCellStartsItsProgramOnceAndOpensTheForm)
+{
+    const std::string notes = makeFile("notes.txt");
+    seed({{"one", "One", notes, ""}});
+    const auto result = expectPasses(R"(
+window "Browse KnowledgeBase Items"
+double-click-cell ?BROWSE:1 1 3
+expect-launch "notes.txt" "varida-text.desktop"
+window "Record Will Be Changed"
+click ?CANCEL
+)");
+    const std::string launch = "launched \"" + notes + "\"";
+    const std::size_t first = result.transcript.find(launch);
+    ASSERT_NE(first, std::string::npos) << result.transcript;
+    EXPECT_EQ(result.transcript.find(launch, first + 1), std::string::npos) << result.transcript;
+    EXPECT_EQ(desktop->waitForLaunches(1), std::vector<std::string>{"text-viewer " + notes});
 }
 
 TEST_F(ItemLinksTest, browseColumn_keepsItsRowsInANarrowedAndScrolledList)

@@ -7,6 +7,7 @@
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/Queue.h"
 #include "platform/runtime/RecordLayout.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Window.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,18 @@ TEST_F(ListStateTest, recordedPressHoverAndRelease_readThroughTheirProperties)
     // They are the user's doing, not the program's.
     set(PROP::PressRow, std::nullopt, "7");
     EXPECT_EQ(get(PROP::PressRow), "0");
+
+    // What the cell under the mouse shows; nothing over the header, below the last row or outside the list.
+    struct Case {
+        int lx, ly, top;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{120, 40, 1, "Subject 2"}, Case{120, 5, 1, ""}, Case{120, 199, 100, ""}, Case{-5, 40, 1, ""}}) {
+        state().scrollTo(browse(), c.top);
+        state().hover = state().hitTest(browse(), at.x + c.lx, at.y + c.ly);
+        EXPECT_EQ(rt::CLIP(get(PROP::HoverText)), c.text) << c.lx << "," << c.ly;
+    }
 }
 
 TEST_F(ListStateTest, navigationKeys_moveTheSelectionAndKeepItVisible)
