@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts Varida on a virtual X display with a private desktop (tests/support/make-xdg-fixture.sh), adds an
-# item whose file name is a text file, and checks as a user would that the pointer turns into a hand over
-# the browse's Item File Name cell (and not over the Subject cell), and that a click on the cell opens the
-# file with the desktop's program for it. Screenshots, with the pointer drawn in, go to OUTDIR.
+# item whose file name is a text file and one without a file name, and checks as a user would that the
+# pointer turns into a hand over the browse's Item File Name cell that holds the name (and not over the
+# Subject cell, the column's header, the empty cell or below the rows), and that a click on the cell opens
+# the file with the desktop's program for it. Screenshots, with the pointer drawn in, go to OUTDIR.
 # Usage: scripts/desktop-check-links.sh PROGRAM [OUTDIR]
 set -euo pipefail
 
@@ -52,6 +53,14 @@ xdotool key Tab
 xdotool type "$file"
 xdotool key alt+o
 sleep 1.5
+# A second item without a file name.
+xdotool key Insert
+sleep 1.5
+xdotool type "no file"
+xdotool key Tab
+xdotool type "Without a file"
+xdotool key alt+o
+sleep 1.5
 
 # The browse's first row, in the frame's client area wherever the window manager put it: its Subject cell,
 # then its Item File Name cell.
@@ -65,6 +74,19 @@ if [[ "$arrow" == "$hand" ]]; then
     echo "link desktop check failed: the pointer over the Item File Name cell is the same as over the Subject cell" >&2
     exit 1
 fi
+# The column's header, the second row's empty cell and the space below the rows show no hand.
+for place in "header 104" "empty-cell 140" "below-rows 250"; do
+    xdotool mousemove --window "$frame" 425 122
+    sleep 0.6
+    xdotool mousemove --window "$frame" 425 "${place#* }"
+    sleep 0.6
+    if [[ $(pointer_shot "links-${place% *}") != "$arrow" ]]; then
+        echo "link desktop check failed: the pointer over the Item File Name column's ${place% *} is no arrow" >&2
+        exit 1
+    fi
+done
+xdotool mousemove --window "$frame" 425 122
+sleep 0.6
 
 xdotool click 1
 for _ in $(seq 1 50); do
@@ -78,4 +100,4 @@ if ! grep -q "text-viewer $file" "$work/xdg/launches.log"; then
 fi
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-echo "link desktop check passed; screenshots in $out/links-file-cell.png and $out/links-subject-cell.png"
+echo "link desktop check passed; screenshots in $out/links-*.png"
