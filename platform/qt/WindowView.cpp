@@ -329,8 +329,9 @@ void WindowView::applySize()
 
 void WindowView::applyPlace(const WindowSnapshot& shot, std::uint64_t taken)
 {
-    // A move or resize of the user's that the runtime has not taken yet keeps the window where it is.
-    if (!m_placeEcho.modelCurrent(taken)) {
+    // A move or resize of the user's that the runtime has not taken yet keeps the window where it is, as does
+    // a maximize or restore of the user's that has not been measured and sent yet.
+    if (!m_placeEcho.modelCurrent(taken) || m_stateChangeToReport) {
         return;
     }
     m_lastReported.reset();
@@ -580,6 +581,7 @@ void WindowView::reportPlace()
         }
     }
     const PlaceInput place = currentPlace();
+    m_stateChangeToReport = false;
     if (normal) {
         m_normalGeometry = m_top->geometry();
         m_normalClient = m_central->size();
@@ -1113,6 +1115,9 @@ bool WindowView::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         case QEvent::WindowStateChange:
+            if (!m_applying && m_shown) {
+                m_stateChangeToReport = true;
+            }
             if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) != 0) {
                 restoreNormalGeometry();
             }

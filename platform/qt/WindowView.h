@@ -161,6 +161,7 @@ private:
     QElapsedTimer m_requestedAt;
     bool m_applying = false;
     bool m_reportPosted = false;
+    bool m_stateChangeToReport = false; // the user maximized, minimized or restored the window
 
     // The last mouse event sent, so one that reaches several widgets goes once.
     struct MouseStamp {
