@@ -44,6 +44,12 @@ struct GroupState {
     int unicodeSkip = 1;
 };
 
+// A piece of a font-table entry's name: bytes still to decode, or text that \\u gave.
+struct NameSegment {
+    bool bytes = false;
+    std::string text;
+};
+
 struct FontEntry {
     std::string name;
     int charset = 0;
@@ -508,9 +514,25 @@ private:
         if (!fontEntryOpen_) {
             return;
         }
-        const auto first = fontName_.find_first_not_of(' ');
-        const auto last = fontName_.find_last_not_of(' ');
-        fonts_[fontNumber_] = {first == std::string::npos ? std::string() : fontName_.substr(first, last - first + 1),
+        // The name's bytes are decoded only now, with the entry's own character set, which may come after them.
+        std::string name;
+        for (const NameSegment& segment : fontName_) {
+            std::string text;
+            if (segment.bytes) {
+                decoder_.decode(codePageOf(fontCharset_), segment.text, text);
+            } else {
+                text = segment.text;
+            }
+            for (const char c : text) {
+                // A font name is a single line of text.
+                if (static_cast<unsigned char>(c) >= 0x20) {
+                    name += c;
+                }
+            }
+        }
+        const auto first = name.find_first_not_of(' ');
+        const auto last = name.find_last_not_of(' ');
+        fonts_[fontNumber_] = {first == std::string::npos ? std::string() : name.substr(first, last - first + 1),
                                fontCharset_};
         fontEntryOpen_ = false;
     }
@@ -648,12 +670,14 @@ private:
         case Destination::FontTable:
             if (raw && c == ';') {
                 commitFont();
-                return;
+            } else if (fontEntryOpen_) {
+                emitLoneSurrogate();
+                if (fontName_.empty() || !fontName_.back().bytes) {
+                    fontName_.push_back({true, {}});
+                }
+                fontName_.back().text += c;
             }
-            if (!fontEntryOpen_) {
-                return;
-            }
-            break;
+            return;
         case Destination::ColorTable:
             if (c == ';') {
                 colors_.push_back(colorComponentSeen_ ? std::optional<RichColor>(color_) : std::nullopt);
@@ -678,12 +702,12 @@ private:
 
     int currentCodePage() const
     {
-        int charset = 0;
-        if (state().destination == Destination::FontTable) {
-            charset = fontCharset_;
-        } else if (const FontEntry* font = findFont(state().chars.font)) {
-            charset = font->charset;
-        }
+        const FontEntry* font = findFont(state().chars.font);
+        return codePageOf(font != nullptr ? font->charset : 0);
+    }
+
+    int codePageOf(int charset) const
+    {
         const int codePage = charsetCodePage(charset);
         return codePage != 0 ? codePage : documentCodePage_;
     }
@@ -755,8 +779,10 @@ private:
         }
         GroupState& s = state();
         if (s.destination == Destination::FontTable) {
-            std::erase(clean, '\t'); // a font name is a single line of text
-            fontName_ += clean;
+            if (fontName_.empty() || fontName_.back().bytes) {
+                fontName_.push_back({false, {}});
+            }
+            fontName_.back().text += clean;
             return;
         }
         if (s.destination != Destination::Body) {
@@ -833,7 +859,7 @@ private:
     bool fontEntryOpen_ = false;
     int fontNumber_ = 0;
     int fontCharset_ = 0;
-    std::string fontName_;
+    std::vector<NameSegment> fontName_;
 
     std::vector<std::optional<RichColor>> colors_;
     RichColor color_;

@@ -4,8 +4,10 @@
 #include "CodePage.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -33,13 +35,21 @@ void appendNumber(std::string& out, long long value)
     out += std::to_string(value);
 }
 
-// Escapes UTF-8 text for RTF. In a font table a ';' would end the name, so it is written as \'3b there.
-void appendText(std::string& out, std::string_view text, bool inFontTable)
+// Which ASCII characters read back as themselves when written as bytes in a font's character set.
+using PlainAscii = std::bitset<128>;
+
+// Escapes UTF-8 text for RTF. In a font table a ';' would end the name, so it is written as \'3b there. An ASCII
+// character that the font's code page reads as something else is written as \u.
+void appendText(std::string& out, std::string_view text, bool inFontTable, const PlainAscii& plain)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t c = decodeUtf8(text, pos);
-        if (c == '\\' || c == '{' || c == '}') {
+        if (c >= 0x20 && c < 0x80 && !plain[c]) {
+            out += "\\u";
+            appendNumber(out, static_cast<long long>(c));
+            out += '?';
+        } else if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c == ';' && inFontTable) {
@@ -102,7 +112,7 @@ public:
             out_ += "\\fnil\\fcharset";
             appendNumber(out_, fonts_[i].charset);
             out_ += ' ';
-            appendText(out_, fonts_[i].name, true);
+            appendText(out_, fonts_[i].name, true, plainAscii(fonts_[i].charset));
             out_ += ";}";
         }
         out_ += "}\n{\\colortbl ;";
@@ -226,7 +236,7 @@ private:
                 out_ += ' ';
             }
             needsDelimiter = false;
-            appendText(out_, run.text, false);
+            appendText(out_, run.text, false, plainAscii(run.format.charset));
         }
         out_ += "\\par\n";
     }
@@ -274,7 +284,27 @@ private:
         int highlight = 0;
     };
 
+    const PlainAscii& plainAscii(int charset)
+    {
+        const int codePage = charsetCodePage(charset);
+        auto found = plainAscii_.find(codePage);
+        if (found == plainAscii_.end()) {
+            PlainAscii plain;
+            for (std::size_t value = 0x20; value < plain.size(); ++value) {
+                const char byte = static_cast<char>(value);
+                std::string text;
+                // The document is written in code page 1252, which is what a charset without its own gives.
+                decoder_.decode(codePage != 0 ? codePage : 1252, std::string_view(&byte, 1), text);
+                plain[value] = text.size() == 1 && text[0] == byte;
+            }
+            found = plainAscii_.emplace(codePage, plain).first;
+        }
+        return found->second;
+    }
+
     const RichDocument& document_;
+    CodePageDecoder decoder_;
+    std::map<int, PlainAscii> plainAscii_;
     std::vector<FontKey> fonts_;
     std::vector<RichColor> colors_;
     Written current_;

@@ -123,6 +123,32 @@ TEST(RtfReader, hexCharacters_followTheFontCharsetOrTheDocumentCodePage)
     }
 }
 
+TEST(RtfReader, fontName_readsTheSameWhereverItsCharsetStands)
+{
+    struct Row {
+        const char* name;
+        std::string charsetFirst;
+        std::string charsetAfter;
+        std::string fontName;
+    };
+    const Row rows[] = {
+        {"Korean Johab backslash", R"({\f1\fcharset130 a\\b Tahoma;})", R"({\f1 a\\b \fcharset130 Tahoma;})",
+         "a\xE2\x82\xA9"
+         "b Tahoma"},
+        {"bytes and unicode", R"({\f1\fcharset204 \'cf\u946?\'cf Arial;})",
+         R"({\f1\'cf\u946?\'cf \fcharset204 Arial;})", "\xD0\x9F\xCE\xB2\xD0\x9F Arial"},
+        {"double-byte character split by the charset", R"({\f1\fcharset128\'82\'a0 Gothic;})",
+         R"({\f1\'82\fcharset128\'a0 Gothic;})", "\xE3\x81\x82 Gothic"},
+    };
+    for (const Row& row : rows) {
+        for (const std::string& entry : {row.charsetFirst, row.charsetAfter}) {
+            const auto document = ReadRtf(R"({\rtf1{\fonttbl)" + entry + R"(}\f1 x})");
+            ASSERT_EQ(document.paragraphs.size(), 1U) << row.name;
+            EXPECT_EQ(document.paragraphs[0].runs[0].format.fontName, row.fontName) << row.name << ": " << entry;
+        }
+    }
+}
+
 TEST(RtfReader, malformedInput_keepsTheTextAndNeverFails)
 {
     struct Row {

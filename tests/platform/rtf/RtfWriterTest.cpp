@@ -152,6 +152,21 @@ TEST(RtfWriter, text_roundTrips)
     }
 }
 
+TEST(RtfWriter, bodiesInEveryCharset_readTheSameAfterWritingAgain)
+{
+    struct Row {
+        const char* name;
+        std::string rtf;
+    };
+    const Row rows[] = {
+        {"charset after part of the font name", R"({\rtf1{\fonttbl{\f1\'e1\u946?\\x\fcharset130 Tahoma;}}\f1 text})"},
+        {"backslash in Korean Johab text", R"({\rtf1{\fonttbl{\f1\fcharset130 Batang;}}\f1 a\u92?b\{c\}})"},
+    };
+    for (const Row& row : rows) {
+        expectRoundTrip(row.name, rt::ReadRtf(row.rtf));
+    }
+}
+
 TEST(RtfWriter, documentShapes_roundTrip)
 {
     RichParagraph bold;
