@@ -72,7 +72,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$root/tes
 
 # The threading tests once more under ThreadSanitizer.
 TSAN_OPTIONS=halt_on_error=1 VARIDA_BUILD_TARGET="runtime_tests data_tests" \
-    TEST_FILTER='^(ProcessTest|EventLoopTest|ParallelScanTest)\.' \
+    TEST_FILTER='^(ProcessTest|ProcessEndDeathTest|EventLoopTest|ParallelScanTest)\.' \
     run_suite build/tsan RelWithDebInfo -DVARIDA_TSAN=ON
 
 if ((failed)); then

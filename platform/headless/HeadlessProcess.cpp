@@ -111,6 +111,7 @@ bool HeadlessProcess::finish()
                      "headless: the program did not end within %lld ms after its windows were closed; open: %s\n",
                      static_cast<long long>(m_options.idleTimeout.count()), openWindows().c_str());
         m_process.detach();
+        KeepStaticsForRunningThreadsAtExit();
         return false;
     }
     m_process.join();

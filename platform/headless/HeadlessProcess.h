@@ -33,7 +33,8 @@ public:
     // Closes the windows still open, the one in front first, until the program has ended, all within the
     // time-out; a program that never settled takes no close at all. False when the program has not ended
     // by then: it is left running with its backend (its threads cannot be stopped from outside) until the
-    // test program ends.
+    // test program ends; should it still run then, the test program ends at once with status 1, leaving the
+    // static objects to its threads.
     bool finish();
     // The captions of the windows still open, each in quotes; "none" when there is none.
     std::string openWindows() const;

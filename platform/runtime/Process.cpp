@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -49,6 +50,7 @@ struct Registry {
     WindowId activeWindow = 0;
     int nextThreadNumber = 1;
     int otherThreadsRunning = 0;
+    int liveThreads = 0; // of every process run here, ended or given up on, the main threads included
     bool processRunning = false;
     bool mainWaitsForThreads = false; // the main thread has ended its program and waits for the others
     int mainThread = 0;
@@ -199,6 +201,7 @@ void* threadMain(void* argument)
     } else {
         --registry().otherThreadsRunning;
     }
+    --registry().liveThreads;
     registry().threadEnded.notify_all();
     return nullptr;
 }
@@ -222,6 +225,7 @@ int launchThread(std::function<void()> procedure, std::size_t stackBytes, bool i
         } else {
             ++registry().otherThreadsRunning;
         }
+        ++registry().liveThreads;
     }
     const int number = start->number;
 
@@ -238,6 +242,7 @@ int launchThread(std::function<void()> procedure, std::size_t stackBytes, bool i
             if (!isMain) {
                 --registry().otherThreadsRunning;
             }
+            --registry().liveThreads;
         }
         registry().threadEnded.notify_all();
         std::fprintf(stderr, "varida: could not start a thread (error %d)\n", failed);
@@ -252,7 +257,28 @@ int launchThread(std::function<void()> procedure, std::size_t stackBytes, bool i
     return number;
 }
 
+void endAtOnceWhileThreadsRun()
+{
+    int running = 0;
+    {
+        std::lock_guard lock(registry().mutex);
+        running = registry().liveThreads;
+    }
+    if (running == 0) {
+        return;
+    }
+    std::fprintf(stderr, "varida: the process ends while %d runtime thread(s) still run\n", running);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
+
+void KeepStaticsForRunningThreadsAtExit()
+{
+    // Made again at every call, so that it also runs ahead of the static objects made since the last one.
+    std::atexit(endAtOnceWhileThreadsRun);
+}
 
 RuntimeThread* RuntimeThread::current()
 {

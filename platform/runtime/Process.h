@@ -43,6 +43,14 @@ Rect ScreenArea();
 // Forgets every registered module (tests that run several processes in one program).
 void ResetModules();
 
+// For a program given up on while its threads still work (a runtime thread cannot be stopped from
+// outside): from this call on, an exit of the OS process while a runtime thread still runs flushes the C
+// streams and ends the process at once with status 1, instead of destroying the static objects that the
+// thread may still use; an exit after every runtime thread has ended runs as usual. Exit handlers run in
+// the reverse order of their making, so this covers the static objects that exist when it is called: call it
+// when giving up, not before.
+void KeepStaticsForRunningThreadsAtExit();
+
 } // namespace rt
 
 #include "EventQueue.h"

@@ -8,6 +8,7 @@
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Process.h"
+#include "tests/support/StaticInUse.h"
 #include "tests/support/Watchdog.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,26 @@ TEST(ScenarioRunnerBusy, programThatNeverSettles_failsTheScriptAndIsGivenUp)
     while (rt::CurrentBackend() != nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// The test program may end while the program it gave up on still works: it ends without destroying what
+// that program uses.
+TEST(ScenarioRunnerBusyDeathTest, testProgramEndingWhileAGivenUpProgramWorks_endsWithoutACrash)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testing_support::Watchdog watchdog{"a test program that ends while its program works"};
+    EXPECT_EXIT(
+        {
+            auto* program = new TestProgram;
+            program->onOk = [] { testing_support::keepUsingStatic(); };
+            rt::SimulatorOptions options;
+            options.idleTimeout = std::chrono::milliseconds(300);
+            const auto result = rt::ScenarioRunner(program->main(), options).run("click ?OK\n");
+            std::exit(result.passed ? 2 : 0);
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(HasSubstr("still run"), testing::Not(HasSubstr("after its end")),
+                       testing::Not(HasSubstr("Sanitizer"))));
 }
 
 TEST_F(ScenarioRunnerTest, failures_nameTheirLineAndStopTheScript)

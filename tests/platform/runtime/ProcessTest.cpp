@@ -7,6 +7,7 @@
 #include "platform/runtime/RuntimeThread.h"
 #include "platform/runtime/WindowFunctions.h"
 #include "tests/support/RecordingBackend.h"
+#include "tests/support/StaticInUse.h"
 #include "tests/support/Watchdog.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 using testing_support::RecordingBackend;
 using testing_support::Watchdog;
 
@@ -120,6 +124,34 @@ TEST_F(ProcessTest, laterThreadsRunThreadHooksOnly_andTheProcessEndWaitsForThem)
     EXPECT_THAT(log.lines(),
                 ElementsAre("program.prepare", "program.setup", "program.start", "main returns", "program.prepare",
                             "program.start", "work", "program.threadEnd", "program.threadEnd", "program.end"));
+}
+
+// A test that gives up on a program leaves its threads running; when the test program ends before they do,
+// it ends at once instead of destroying the static objects they still use under them.
+TEST(ProcessEndDeathTest, exitWhileAThreadOfAGivenUpProgramWorks_endsWithoutDestroyingWhatItUses)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Watchdog watchdog("a process that ends while its thread works");
+    EXPECT_EXIT(
+        {
+            static std::atomic<bool> working = false;
+            std::thread([backend = new RecordingBackend] {
+                rt::RunProcess(*backend, [] {
+                    rt::StartThread([] {
+                        testing_support::useStatic();
+                        working = true;
+                        testing_support::keepUsingStatic();
+                    });
+                });
+            }).detach();
+            while (!working) {
+                std::this_thread::sleep_for(1ms);
+            }
+            rt::KeepStaticsForRunningThreadsAtExit();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1),
+        AllOf(HasSubstr("still run"), Not(HasSubstr("after its end")), Not(HasSubstr("Sanitizer"))));
 }
 
 TEST_F(ProcessTest, startedThreadBeginsWhenItsStarterWaits)
