@@ -138,6 +138,16 @@ protected:
         settle();
     }
 
+    // The focus that a choice moves arrives from the program's thread, so it is awaited, not sampled.
+    bool focusArrivesAt(QWidget* widget)
+    {
+        for (int tries = 0; tries < 2000 && QApplication::focusWidget() != widget; ++tries) {
+            pump();
+        }
+        settle();
+        return QApplication::focusWidget() == widget;
+    }
+
     // Types on the keyboard: the keys go to whatever has the focus.
     void typeKeys(const QString& text)
     {
@@ -372,7 +382,7 @@ TEST_F(ItemFormDesktopTest, aChoiceFromAToolsList_leavesTheKeyboardInTheBody_and
         typeKeys("Hello");
 
         chooseFromList(withTip<QComboBox>(form, "Bullets styles"), "Arabic numbers");
-        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(focusArrivesAt(box));
         typeKeys(" typed");
         EXPECT_EQ(box->toPlainText(), "Hello typed");
         const QTextList* list = box->document()->firstBlock().textList();
@@ -385,12 +395,13 @@ TEST_F(ItemFormDesktopTest, aChoiceFromAToolsList_leavesTheKeyboardInTheBody_and
         box->setTextCursor(cursor);
         settle();
         chooseFromList(withTip<QComboBox>(form, "Highlight"), "Yellow");
-        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(focusArrivesAt(box));
         // With the caret alone, the choice is the look of what is typed next.
         cursor.setPosition(box->document()->characterCount() - 1);
         box->setTextCursor(cursor);
         settle();
         chooseFromList(withTip<QComboBox>(form, "Font color"), "Red");
+        EXPECT_TRUE(focusArrivesAt(box));
         typeKeys("!");
         EXPECT_EQ(box->toPlainText(), "Hello typed!");
         const auto lookAt = [&](int position) {
