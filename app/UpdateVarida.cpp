@@ -58,8 +58,11 @@ struct FormLocals {
         return {reinterpret_cast<const char*>(body.data()), static_cast<std::size_t>(end - body.begin())};
     }
 
-    // The body as the box was given it, to tell whether the user changed it.
+    // The body as the box was given it, to tell whether the user changed it, and the memo it came from.
     std::string shownBody;
+    std::vector<std::byte> memoAsRead;
+    // The box holds a changed body that the memo could not take; the memo keeps the one read.
+    bool bodyTooLong = false;
 
     void bodyFromMemo()
     {
@@ -67,6 +70,8 @@ struct FormLocals {
         std::fill(body.begin(), body.end(), std::byte{0});
         std::memcpy(body.data(), memo.data(), memo.size());
         shownBody = memo;
+        const std::span<const std::byte> buffer = ItemMemoBuffer();
+        memoAsRead.assign(buffer.begin(), buffer.end());
     }
 
     // What the memo is to hold: the body as the editor wrote it. A body typed or pasted as plain text is
@@ -84,16 +89,19 @@ struct FormLocals {
     // False, with the memo untouched, when the body does not fit; `needed` then tells its length.
     bool bodyToMemo(std::size_t& needed)
     {
-        // An untouched body leaves the memo as it was read: the box cannot show bytes after a zero byte,
-        // and they must not be lost.
+        // A body as it was read puts back the memo as it was read, also after an edit the memo took: the box
+        // cannot show bytes after a zero byte, and they must not be lost.
         if (bodyText() == shownBody) {
+            std::copy(memoAsRead.begin(), memoAsRead.end(), ItemMemoBuffer().begin());
             needed = ItemBody().size();
+            bodyTooLong = false;
             return true;
         }
         const std::string text = bodyToStore();
         needed = text.size();
         const std::span<std::byte> memo = ItemMemoBuffer();
-        if (!rt::FitsMemo(text, memo.size())) {
+        bodyTooLong = !rt::FitsMemo(text, memo.size());
+        if (bodyTooLong) {
             return false;
         }
         const auto bytes = std::as_bytes(std::span(text));
@@ -296,6 +304,9 @@ public:
     }
 
     std::string DescribeRecord() override { return "Item " + std::to_string(ItemRecordBuffer().ID); }
+
+protected:
+    bool HoldsUnsavedWork() const override { return m_locals.bodyTooLong || ProcedureController::HoldsUnsavedWork(); }
 
 private:
     // A chosen path that the record cannot hold whole is refused rather than cut: a cut path names another

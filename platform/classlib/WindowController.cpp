@@ -62,6 +62,7 @@ void WindowController::RunEventLoop()
     if (WINDOW == nullptr) {
         return;
     }
+    markCloseButtons();
     while (WINDOW->nextEvent()) {
         const int event = WINDOW->currentEvent().event;
         const int result = DispatchEvent();
@@ -290,7 +291,8 @@ int WindowController::CompleteChange()
 
 int WindowController::OnCloseRequest()
 {
-    if (RESPONSE != Response::Completed && isEditRequest() && !m_closeConfirmed && recordChanged()) {
+    if (RESPONSE != Response::Completed && isEditRequest() && !m_closeConfirmed &&
+        (recordChanged() || HoldsUnsavedWork())) {
         if (CANCELACTION == 2) {
             const int answer = rt::ShowMessage("Are you sure you want to cancel?", "Changes will be lost!",
                                                rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No, rt::BUTTON::No);
@@ -328,6 +330,11 @@ int WindowController::OnCloseRequest()
 std::string WindowController::DescribeRecord()
 {
     return "This record";
+}
+
+bool WindowController::HoldsUnsavedWork() const
+{
+    return WINDOW != nullptr && WINDOW->holdsRefusedText();
 }
 
 void WindowController::SaveHistory()
@@ -436,6 +443,7 @@ void WindowController::AttachFormToolbar(WindowComponent& target)
 void WindowController::AddButtonAction(int control, int response)
 {
     m_buttonActions.push_back({control, response});
+    markCloseButtons();
 }
 
 void WindowController::SetHistoryRecord(std::span<std::byte> record, const rt::RecordLayout& layout,
@@ -480,6 +488,19 @@ void WindowController::focusFirstField()
             rt::IsControlVisible(*WINDOW, *control)) {
             WINDOW->focusControl(control->number());
             return;
+        }
+    }
+}
+
+void WindowController::markCloseButtons()
+{
+    if (WINDOW == nullptr) {
+        return;
+    }
+    // A button that closes the window uses no text, so text a field refused must not hold it back.
+    for (const ButtonAction& action : m_buttonActions) {
+        if (rt::Control* control = WINDOW->control(action.control)) {
+            control->closesWindow = true;
         }
     }
 }

@@ -74,8 +74,11 @@ public:
     virtual int OnFieldEvent();
     // The accept-all pass has accepted every control: SaveHistory, then CompleteInsert or CompleteChange.
     virtual int OnCompleted();
-    // Handler::Consumed keeps the window open; Handler::CarryOn lets it close.
+    // Handler::Consumed keeps the window open; Handler::CarryOn lets it close. An insert or change form
+    // asks first when its record changed or it holds unsaved work.
     virtual int OnCloseRequest();
+    // Work on the window that the record does not hold: here, text a field could not take.
+    virtual bool HoldsUnsavedWork() const;
     virtual void SaveHistory();
     virtual int CompleteInsert();
     virtual int CompleteChange();
@@ -101,6 +104,8 @@ public:
     void AttachToolbar(ToolbarRouter& router);
     // The form's toolbar target works as a component of the window.
     void AttachFormToolbar(WindowComponent& target);
+    // The control closes the window with the response; its press takes what the focused control holds when
+    // the field can hold it, and is not stopped when it cannot.
     void AddButtonAction(int control, int response);
     // The record the history key recalls from: the record, its layout, and the copy kept of it (as large as
     // the record).
@@ -138,6 +143,8 @@ protected:
     bool recordChanged() const;
 
 private:
+    void markCloseButtons();
+
     struct ButtonAction {
         int control;
         int response;

@@ -108,23 +108,11 @@ bool Control::takeValue(std::string& error)
         if (!edited) {
             return true;
         }
-        // What the user typed is never cut short without a word: a text longer than the field holds is
-        // refused, and the user shortens it.
-        const std::size_t room = textRoom();
-        const std::string typed = CLIP(editText);
-        if (typed.size() > room) {
-            error = "This field holds at most " + std::to_string(room) +
-                    " bytes of text (a letter beyond A to Z "
-                    "may take two or more); the text typed has " +
-                    std::to_string(typed.size()) + ". Shorten it.";
+        std::string taken;
+        if (!editedValue(taken, error)) {
             return false;
         }
-        Picture::Taken taken = picture.take(editText);
-        if (!taken.ok()) {
-            error = taken.error;
-            return false;
-        }
-        variable.setText(taken.value);
+        variable.setText(taken);
         showVariable();
     } else if (m_type == ControlType::CHECK) {
         variable.setInteger(checked);
@@ -134,6 +122,38 @@ bool Control::takeValue(std::string& error)
         variable.setText(list->selectedValue(*this));
     }
     return true;
+}
+
+bool Control::editedValue(std::string& result, std::string& error) const
+{
+    // What the user typed is never cut short without a word: a text longer than the field holds is
+    // refused, and the user shortens it.
+    const std::size_t room = textRoom();
+    const std::string typed = CLIP(editText);
+    if (typed.size() > room) {
+        error = "This field holds at most " + std::to_string(room) +
+                " bytes of text (a letter beyond A to Z "
+                "may take two or more); the text typed has " +
+                std::to_string(typed.size()) + ". Shorten it.";
+        return false;
+    }
+    Picture::Taken taken = picture.take(editText);
+    if (!taken.ok()) {
+        error = taken.error;
+        return false;
+    }
+    result = std::move(taken.value);
+    return true;
+}
+
+bool Control::holdsRefusedText() const
+{
+    if (!isEditable(m_type) || !edited || !variable.valid()) {
+        return false;
+    }
+    std::string result;
+    std::string error;
+    return !editedValue(result, error);
 }
 
 std::size_t Control::textRoom() const

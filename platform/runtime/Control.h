@@ -47,6 +47,8 @@ public:
     // Takes the edited text into the bound variable; false with `error` set when the picture refuses it
     // or the text is longer than the field holds.
     bool takeValue(std::string& error);
+    // The user's text is still in the control because its field cannot hold it (takeValue refused it).
+    bool holdsRefusedText() const;
     // How many bytes of text the control's picture and variable hold.
     std::size_t textRoom() const;
 
@@ -78,6 +80,8 @@ public:
     bool readOnly = false;
     bool immediate = false;
     bool isDefault = false;
+    // A button whose press closes the window: text its field cannot hold does not stop it, and stays typed.
+    bool closesWindow = false;
     bool skip = false;
     bool richText = false;
     bool vscroll = false;
@@ -101,6 +105,9 @@ public:
     std::unique_ptr<ListState> list;
 
 private:
+    // The value the edited text gives its variable; false with `error` set when it cannot be taken.
+    bool editedValue(std::string& result, std::string& error) const;
+
     int m_number;
     ControlType m_type;
     std::vector<int> m_alerts;

@@ -484,8 +484,8 @@ void askThreadToClose(int thread)
         Window* front = self != nullptr ? self->activeWindow() : nullptr;
         if (front == nullptr) {
             ExitCloseAnswered(true);
-        } else if (!front->requestClose(true)) {
-            ExitCloseAnswered(false);
+        } else {
+            front->requestClose(true);
         }
     }});
 }

@@ -379,9 +379,15 @@ void Window::postClose(bool forExit)
     m_pending.push_back(std::move(pending));
 }
 
-bool Window::requestClose(bool forExit)
+void Window::requestClose(bool forExit)
 {
-    return m_input->requestClose(forExit);
+    m_input->requestClose(forExit);
+}
+
+bool Window::holdsRefusedText() const
+{
+    const std::vector<Control*> controls = controlsInOrder();
+    return std::any_of(controls.begin(), controls.end(), [](const Control* c) { return c->holdsRefusedText(); });
 }
 
 void Window::setFocus(int number)

@@ -83,7 +83,9 @@ public:
     // Queues EVENT:CloseWindow. `forExit`: the frame's Exit asks the window, and learns whether it closed.
     void postClose(bool forExit);
     // The user's close request, as the close box makes it (see WindowInput::requestClose).
-    bool requestClose(bool forExit);
+    void requestClose(bool forExit);
+    // Some control still holds text the user typed that its field could not take.
+    bool holdsRefusedText() const;
 
     // Controls, by number; null when there is none.
     Control* control(int number);

@@ -118,7 +118,7 @@ void WindowInput::refuseValue(Control& control, const std::string& error)
     m_window.setFocus(control.number());
 }
 
-bool WindowInput::acceptEdited()
+bool WindowInput::acceptEdited(bool keepRefused)
 {
     Control* focused = m_window.control(m_window.focus());
     if (focused == nullptr || !focused->holdsValue() || !focused->edited) {
@@ -126,6 +126,9 @@ bool WindowInput::acceptEdited()
     }
     std::string error;
     if (!focused->takeValue(error)) {
+        if (keepRefused) {
+            return true;
+        }
         refuseValue(*focused, error);
         return false;
     }
@@ -133,15 +136,13 @@ bool WindowInput::acceptEdited()
     return true;
 }
 
-bool WindowInput::requestClose(bool forExit)
+void WindowInput::requestClose(bool forExit)
 {
     // What the user left typed in the focused control is taken first, as a button press takes it, so that
-    // the close road sees the record as the user sees it.
-    if (!acceptEdited()) {
-        return false;
-    }
+    // the close road sees the record as the user sees it. A text its field cannot hold stays typed: closing
+    // uses no text, and the window's owner asks before it is lost.
+    acceptEdited(true);
     m_window.postClose(forExit);
-    return true;
 }
 
 void WindowInput::moveFocus(int number)
@@ -592,7 +593,7 @@ void WindowInput::accept(Control& control, int keyCode)
             performStandardAction(control);
             return;
         }
-        if (control.type() == ControlType::BUTTON && !acceptEdited()) {
+        if (control.type() == ControlType::BUTTON && !acceptEdited(control.closesWindow)) {
             return;
         }
         break;

@@ -28,9 +28,9 @@ public:
     void moveFocus(int number);
 
     // The user asks the window to close (its close box; `forExit`: the frame's Exit asks it): the focused
-    // control's pending text is taken first, then EVENT:CloseWindow follows. False, with a message and no
-    // close, when that text cannot be taken.
-    bool requestClose(bool forExit);
+    // control's pending text is taken first, then EVENT:CloseWindow follows. A text that cannot be taken
+    // stays typed in its control and does not stop the close.
+    void requestClose(bool forExit);
 
 private:
     void key(int keyCode);
@@ -52,7 +52,9 @@ private:
     void release(int control, int keyCode);
     void accept(Control& control, int keyCode = 0);
     void performStandardAction(Control& control);
-    bool acceptEdited();
+    // Takes the focused control's edited text. A text it cannot hold is refused with a message (false), or
+    // with `keepRefused` stays typed without a word (true).
+    bool acceptEdited(bool keepRefused = false);
     void tab(bool backwards);
     bool mnemonic(int base);
     void updateMouseOver();

@@ -1,11 +1,13 @@
 // Nothing the user typed is lost on the roads that close a form: its close box with the focus still in the
 // field, the frame's Exit, the focus that returns to the window that called the form, and fields the user
-// left alone written back as they were read.
+// left alone written back as they were read. Text longer than its field or a body longer than an item holds
+// is asked about, not dropped, and holds back only the roads that use it.
 #include "ProgramTest.h"
 #include "platform/data/DataSql.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,29 @@ expect-no-window "Record Will Be Changed"
     const auto item = stored(1);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->subject, "Kept");
+}
+
+// The body changed, left, and then typed back as it was read: what is saved is the body the form shows.
+TEST_F(TypedWorkTest, bodyTypedBackAsItWasRead_savesTheBodyAsRead)
+{
+    const std::string oldBody = rt::WriteRtf(rt::ReadRtf("old body"));
+    seed({{"alpha", "A", "", oldBody}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+replace ?ZOR:ITEM "new body"
+replace ?ZOR:SUBJECT "B"
+replace ?ZOR:ITEM "old body"
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "B");
+    EXPECT_EQ(item->body, oldBody);
 }
 
 // The frame's Exit and its close box, with a changed form open: the form is asked through its own close road
@@ -285,5 +310,129 @@ expect-no-window "Record Will Be Changed"
     EXPECT_EQ(item->subject, "Only this");
     EXPECT_EQ(readColumns(), before);
 }
+
+// A body longer than an item holds is still typed work: Cancel and the close box ask first, No keeps the form
+// with the body, Yes drops it and, on an insert, only then removes the primed item.
+struct LongBodyCase {
+    const char* name;
+    const char* open;    // the keys in the browse that open the form
+    const char* caption; // the form's caption
+    bool closeBox;       // the close box instead of Cancel
+};
+
+class LongBodyTest : public TypedWorkTest, public testing::WithParamInterface<LongBodyCase> {};
+
+TEST_P(LongBodyTest, bodyTooLongForAnItem_isAChange_theQuestionComesFirst)
+{
+    seed({{"alpha", "A", "", "old body"}});
+    const LongBodyCase& c = GetParam();
+    const std::string caption = c.caption;
+    const std::string road = c.closeBox ? "close-window \"" + caption + "\"" : "click ?CANCEL";
+    const std::string body(72000, 'x');
+    expectPasses("window \"Browse KnowledgeBase Items\"\n" + std::string(c.open) + "\nwindow \"" + caption +
+                 "\"\nreplace ?ZOR:ITEM \"" + body + "\"\nanswer \"Changes will be lost!\" No\n" + road +
+                 "\nexpect-message \"Are you sure you want to cancel?\"\nexpect-window \"" + caption +
+                 "\"\nexpect-text ?ZOR:ITEM \"" + body + "\"\nanswer \"Changes will be lost!\" Yes\n" + road +
+                 "\nexpect-message \"Are you sure you want to cancel?\"\nexpect-no-window \"" + caption + "\"\n");
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(rt::ReadableText(item->body), "old body");
+    EXPECT_FALSE(stored(2)) << "the primed item of a cancelled insert is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LongBodyTest,
+    testing::Values(LongBodyCase{"insertCancel", "key Insert", "Record Will Be Added", false},
+                    LongBodyCase{"insertCloseBox", "key Insert", "Record Will Be Added", true},
+                    LongBodyCase{"changeCancel", "key Tab\nkey Tab\nkey Space", "Record Will Be Changed", false},
+                    LongBodyCase{"changeCloseBox", "key Tab\nkey Tab\nkey Space", "Record Will Be Changed", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Text longer than its field holds shuts none of the roads that discard it: Cancel, the close box and Exit ask
+// whether to lose it (No keeps it on the form, where OK still refuses it), and Yes lets the form go.
+struct OverLimitCase {
+    const char* name;
+    const char* field;
+    std::string text;
+    const char* refusal; // what OK says of the text
+    const char* road;    // the user's way out
+    bool exits;          // the road ends the program
+};
+
+class OverLimitTest : public TypedWorkTest, public testing::WithParamInterface<OverLimitCase> {};
+
+TEST_P(OverLimitTest, textOverItsFieldsLimit_blocksOnlyTheRoadsThatUseIt)
+{
+    seed({{"alpha", "A", "", ""}});
+    const OverLimitCase& c = GetParam();
+    const std::string field = c.field;
+    expectPasses("window \"Browse KnowledgeBase Items\"\nkey Insert\nwindow \"Record Will Be Added\"\nreplace " +
+                 field + " \"" + c.text + "\"\nanswer \"Changes will be lost!\" No\n" + c.road +
+                 "\nexpect-message \"Are you sure you want to cancel?\"\nwindow \"Record Will Be Added\"\n"
+                 "expect-text " +
+                 field + " \"" + c.text + "\"\nanswer \"" + c.refusal + "\" Ok\nclick ?OK\nexpect-message \"" +
+                 c.refusal + "\"\nexpect-window \"Record Will Be Added\"\nanswer \"Changes will be lost!\" Yes\n" +
+                 c.road +
+                 "\nexpect-message \"Are you sure you want to cancel?\"\nexpect-no-window \"Record Will Be Added\"\n" +
+                 (c.exits ? "expect-no-window \"Varida 1.0\"\n" : "expect-window \"Browse KnowledgeBase Items\"\n"));
+    ASSERT_TRUE(stored(1));
+    EXPECT_FALSE(stored(2)) << "the primed item of a cancelled insert is removed";
+}
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+const std::string Japanese = repeated("\xE6\x97\xA5", 40); // 40 characters, 120 bytes
+const char* const KeywordsRefusal = "This field holds at most 100 bytes";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OverLimitTest,
+    testing::Values(OverLimitCase{"keywordsCancel", "?ZOR:KEYWORDS", Japanese, KeywordsRefusal, "click ?CANCEL", false},
+                    OverLimitCase{"keywordsCloseBox", "?ZOR:KEYWORDS", Japanese, KeywordsRefusal,
+                                  "close-window \"Record Will Be Added\"", false},
+                    OverLimitCase{"keywordsExit", "?ZOR:KEYWORDS", Japanese, KeywordsRefusal,
+                                  "window \"Varida 1.0\"\nmenu \"File|Exit\"", true},
+                    OverLimitCase{"bodyCancel", "?ZOR:ITEM", std::string(64 * app::ItemMemoSize + 1, 'b'),
+                                  "This field holds at most 4096000 bytes", "click ?CANCEL", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A search text longer than the search field holds is refused by Search, and then neither stops the browse
+// from closing nor the program from ending.
+class OverLongSearchTest : public TypedWorkTest,
+                           public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(OverLongSearchTest, searchTextRefusedBySearch_doesNotHoldTheBrowseOrTheProgram)
+{
+    seed({{"alpha", "A", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+type ?LOC:SEARCHSTRING ")" +
+                 std::string(300, 'a') +
+                 R"("
+answer "This field holds at most 254 bytes" Ok
+click ?BSSEARCH
+expect-message "This field holds at most 254 bytes"
+)" + GetParam().second +
+                 R"(
+expect-no-window "Browse KnowledgeBase Items"
+expect-no-window "Varida 1.0"
+)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OverLongSearchTest,
+    testing::Values(std::pair{"closeThenExit", "click ?CLOSE\nexpect-no-window \"Browse KnowledgeBase "
+                                               "Items\"\nwindow \"Varida 1.0\"\nmenu \"File|Exit\""},
+                    std::pair{"closeBoxThenExit", "close-window \"Browse KnowledgeBase Items\"\nexpect-no-window "
+                                                  "\"Browse KnowledgeBase Items\"\nwindow \"Varida 1.0\"\nmenu "
+                                                  "\"File|Exit\""},
+                    std::pair{"exit", "window \"Varida 1.0\"\nmenu \"File|Exit\""}),
+    [](const auto& row) { return std::string(row.param.first); });
 
 } // namespace
