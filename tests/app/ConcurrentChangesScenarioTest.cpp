@@ -65,6 +65,16 @@ protected:
         });
     }
 
+    // The browse's first row opens item 1's change form, whose subject gets the text.
+    static void typeIntoItem1sChangeForm(rt::InputSimulator& simulator, const char* subject)
+    {
+        simulator.useWindow(BrowseCaption);
+        simulator.clickCell("?BROWSE:1", 1, 2);
+        simulator.click("?CHANGE:2");
+        simulator.useWindow(ChangeCaption);
+        simulator.replace("?ZOR:SUBJECT", subject);
+    }
+
     static bool readItem(rt::DataFile& file, int id, std::string& problem)
     {
         file.recordAs<app::ItemRecord>().ID = id;
@@ -219,11 +229,7 @@ TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessChanges_asksAndNoKeepsTh
     seed({{"k1", "Original", "", "original body"}});
     rt::HeadlessProcess process(app::ProgramMain);
     auto& simulator = process.simulator();
-    simulator.useWindow(BrowseCaption);
-    simulator.clickCell("?BROWSE:1", 1, 2);
-    simulator.click("?CHANGE:2");
-    simulator.useWindow(ChangeCaption);
-    simulator.replace("?ZOR:SUBJECT", "Mine");
+    typeIntoItem1sChangeForm(simulator, "Mine");
     changeElsewhere(1, "Theirs", "their body");
 
     std::size_t before = process.backend().dialogCount();
@@ -255,11 +261,7 @@ TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessDeletes_saysSoAndKeepsTh
     seed({{"k1", "Original", "", "original body"}});
     rt::HeadlessProcess process(app::ProgramMain);
     auto& simulator = process.simulator();
-    simulator.useWindow(BrowseCaption);
-    simulator.clickCell("?BROWSE:1", 1, 2);
-    simulator.click("?CHANGE:2");
-    simulator.useWindow(ChangeCaption);
-    simulator.replace("?ZOR:SUBJECT", "Mine");
+    typeIntoItem1sChangeForm(simulator, "Mine");
     deleteElsewhere(1);
 
     const std::size_t before = process.backend().dialogCount();

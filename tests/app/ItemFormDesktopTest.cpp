@@ -157,6 +157,20 @@ protected:
         settle();
     }
 
+    // Opens the form from the browse's button and clicks into its body, as the user does before typing.
+    void openFormAndClickIntoItsBody(const QString& buttonText, const QString& caption, QMdiSubWindow*& form,
+                                     rt::qt::RichTextBox*& box)
+    {
+        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
+        ASSERT_NE(browse, nullptr);
+        click(button(browse, buttonText));
+        form = waitForSubWindow(caption);
+        ASSERT_NE(form, nullptr);
+        box = form->findChild<rt::qt::RichTextBox*>();
+        ASSERT_NE(box, nullptr);
+        click(box->viewport());
+    }
+
     static bool boldAt(rt::qt::RichTextBox& box, int position)
     {
         QTextCursor cursor(box.document());
@@ -371,14 +385,9 @@ TEST_F(ItemFormDesktopTest, aChoiceFromAToolsList_leavesTheKeyboardInTheBody_and
     testing_support::Watchdog watchdog("the body's tool lists on the desktop", std::chrono::seconds(90));
     bool driven = false;
     runProgram([&] {
-        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
-        ASSERT_NE(browse, nullptr);
-        click(button(browse, "&Insert"));
-        QMdiSubWindow* form = waitForSubWindow("Record Will Be Added");
-        ASSERT_NE(form, nullptr);
-        auto* box = form->findChild<rt::qt::RichTextBox*>();
-        ASSERT_NE(box, nullptr);
-        click(box->viewport());
+        QMdiSubWindow* form = nullptr;
+        rt::qt::RichTextBox* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFormAndClickIntoItsBody("&Insert", "Record Will Be Added", form, box));
         typeKeys("Hello");
 
         chooseFromList(withTip<QComboBox>(form, "Bullets styles"), "Arabic numbers");
@@ -434,14 +443,9 @@ TEST_F(ItemFormDesktopTest, formattingKeysInTheBody_changeTheSelection_andTheToo
     testing_support::Watchdog watchdog("the body's keys on the desktop", std::chrono::seconds(90));
     bool driven = false;
     runProgram([&] {
-        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
-        ASSERT_NE(browse, nullptr);
-        click(button(browse, "&Change"));
-        QMdiSubWindow* form = waitForSubWindow("Record Will Be Changed");
-        ASSERT_NE(form, nullptr);
-        auto* box = form->findChild<rt::qt::RichTextBox*>();
-        ASSERT_NE(box, nullptr);
-        click(box->viewport());
+        QMdiSubWindow* form = nullptr;
+        rt::qt::RichTextBox* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFormAndClickIntoItsBody("&Change", "Record Will Be Changed", form, box));
         QTextCursor cursor = box->textCursor();
         cursor.setPosition(6);
         cursor.setPosition(11, QTextCursor::KeepAnchor);
@@ -484,14 +488,9 @@ TEST_F(ItemFormDesktopTest, findDialog_opensClearOfTheBodysSelection)
     testing_support::Watchdog watchdog("the find dialog's place on the desktop", std::chrono::seconds(90));
     bool driven = false;
     runProgram([&] {
-        QMdiSubWindow* browse = subWindow("Browse KnowledgeBase Items");
-        ASSERT_NE(browse, nullptr);
-        click(button(browse, "&Change"));
-        QMdiSubWindow* form = waitForSubWindow("Record Will Be Changed");
-        ASSERT_NE(form, nullptr);
-        auto* box = form->findChild<rt::qt::RichTextBox*>();
-        ASSERT_NE(box, nullptr);
-        click(box->viewport());
+        QMdiSubWindow* form = nullptr;
+        rt::qt::RichTextBox* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFormAndClickIntoItsBody("&Change", "Record Will Be Changed", form, box));
         const QTextBlock third = box->document()->findBlockByNumber(2);
         QTextCursor cursor(third);
         cursor.setPosition(third.position() + 30);
