@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -85,16 +86,21 @@ std::vector<Shown> shownControls(const std::string& transcript)
 {
     const std::size_t last = transcript.rfind("window \"Browse KnowledgeBase Items\" (");
     std::istringstream lines(transcript.substr(last == std::string::npos ? 0 : last));
-    static const std::regex control(
-        R"(^  (BUTTON|PROMPT|CHECK|LIST|ENTRY|STRING) (\S+) .* at (-?\d+),(-?\d+), size (\d+)x(\d+))");
+    static const std::set<std::string> kinds = {"BUTTON", "PROMPT", "CHECK", "LIST", "ENTRY", "STRING"};
     std::vector<Shown> shown;
     std::string line;
     std::getline(lines, line);
+    // "  KIND NAME ... at X,Y, size WxH"; parsed by hand, as <regex> trips a false warning of the compiler.
     while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
-        std::smatch match;
-        if (std::regex_search(line, match, control)) {
-            shown.push_back(
-                {match[2], std::stoi(match[3]), std::stoi(match[4]), std::stoi(match[5]), std::stoi(match[6])});
+        std::istringstream words(line);
+        std::string kind, name;
+        words >> kind >> name;
+        const std::size_t at = line.rfind(" at ");
+        Shown control{name, 0, 0, 0, 0};
+        if (line[2] != ' ' && kinds.count(kind) != 0 && at != std::string::npos &&
+            std::sscanf(line.c_str() + at, " at %d,%d, size %dx%d", &control.x, &control.y, &control.width,
+                        &control.height) == 4) {
+            shown.push_back(control);
         }
     }
     return shown;
