@@ -7,9 +7,12 @@
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/headless/SnapshotQueries.h"
 #include "platform/rtf/RtfReader.h"
-#include "tests/support/ProcessesAtOnce.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,20 +52,21 @@ protected:
         return item;
     }
 
-    // Another program writes the data file: a child process with a connection of its own.
-    static void inAnotherProcess(const std::function<bool(rt::DataFile&, std::string&)>& work)
+    // Another program writes the data file: a process of its own, started fresh, with its own connection.
+    static void inAnotherProcess(std::vector<std::string> arguments)
     {
         testing_support::Watchdog watchdog("a write from another process", std::chrono::seconds(60));
-        testing_support::runInProcessesAtOnce({"other process"}, [&](const std::string&, std::string& problem) {
-            rt::DataFile file(app::VaridaDeclaration());
-            if (!file.open()) {
-                problem = "cannot open the data file";
-                return false;
-            }
-            const bool done = work(file, problem);
-            file.close();
-            return done;
-        });
+        arguments.insert(arguments.begin(), VARIDA_ITEM_WRITER);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, VARIDA_ITEM_WRITER, nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program failed";
     }
 
     // The browse's first row opens item 1's change form, whose subject gets the text.
@@ -75,43 +79,12 @@ protected:
         simulator.replace("?ZOR:SUBJECT", subject);
     }
 
-    static bool readItem(rt::DataFile& file, int id, std::string& problem)
-    {
-        file.recordAs<app::ItemRecord>().ID = id;
-        if (!file.get(app::ZOR::IDKEY)) {
-            problem = "item " + std::to_string(id) + " is not there";
-            return false;
-        }
-        return true;
-    }
-
     static void changeElsewhere(int id, const std::string& subject, const std::string& body)
     {
-        inAnotherProcess([&](rt::DataFile& file, std::string& problem) {
-            if (!readItem(file, id, problem)) {
-                return false;
-            }
-            file.recordAs<app::ItemRecord>().SUBJECT = subject;
-            std::fill(file.memo().begin(), file.memo().end(), std::byte{0});
-            std::memcpy(file.memo().data(), body.data(), body.size());
-            if (!file.put()) {
-                problem = "cannot change item " + std::to_string(id);
-                return false;
-            }
-            return true;
-        });
+        inAnotherProcess({"change", std::to_string(id), subject, body});
     }
 
-    static void deleteElsewhere(int id)
-    {
-        inAnotherProcess([&](rt::DataFile& file, std::string& problem) {
-            if (!readItem(file, id, problem) || !file.remove()) {
-                problem += "; cannot delete item " + std::to_string(id);
-                return false;
-            }
-            return true;
-        });
-    }
+    static void deleteElsewhere(int id) { inAnotherProcess({"delete", std::to_string(id)}); }
 
     // The message boxes shown since `since`, as their texts.
     static std::vector<std::string> messagesSince(rt::HeadlessProcess& process, std::size_t since)
