@@ -734,11 +734,21 @@ bool DataFile::addNumberedInside(int key)
     if (highest.step() != SqlStatement::Step::HasRow) {
         return failed(highest.resultCode(), "cannot number a record of");
     }
-    const std::int64_t next = highest.integerAt(0) + 1;
+    const std::int64_t highestRecord = highest.integerAt(0);
+    // No statement may stand open while the numbers' table is made.
+    highest.reset();
+    std::int64_t given = 0;
+    if (!highestGiven(column.name, given)) {
+        return false;
+    }
+    const std::int64_t next = std::max(highestRecord, given) + 1;
     const FieldInfo& info = declaration_.layout().field(component.field);
     if (next > largestNumber(info.type)) {
         setLastError(DataFileError, "the key " + declaration_.key(key).name + " of " + describe() +
                                         " has no number left after " + std::to_string(next - 1));
+        return false;
+    }
+    if (!noteGiven(column.name, next)) {
         return false;
     }
     const FieldRef field = declaration_.layout().fieldIn(component.field, record());

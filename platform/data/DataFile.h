@@ -120,8 +120,10 @@ public:
     // Adds the buffers as a new record, which becomes the current record. Adds and changes derive the memo
     // text from the memo's body in the same statement, and leave it in its buffer.
     bool add();
-    // Gives key `key` (one numeric component) the highest number in the file plus one and adds the
-    // buffers with it, inside one write transaction, so concurrent adders never share a number.
+    // Gives key `key` (one numeric component) the next number and adds the buffers with it, inside one write
+    // transaction, so concurrent adders never share a number. The next number is one above both the highest
+    // record and the highest number ever given in the file, so the number of a deleted record is never given
+    // again.
     bool addNumbered(int key);
     // Writes the buffers over the current record.
     bool put();
@@ -198,6 +200,13 @@ private:
     bool explainDuplicate(bool excludeCurrent);
     bool withWriteTransaction(bool (DataFile::*work)(int), int argument);
     bool addNumberedInside(int key);
+    // The highest number that numbering gave the column, 0 when none is kept (GivenNumbers.cpp).
+    bool highestGiven(const std::string& column, std::int64_t& highest);
+    // Keeps `number` as given for the column when it is higher, inside the caller's write transaction.
+    bool noteGiven(const std::string& column, std::int64_t number);
+    // At a writing open: a file whose given numbers are not kept yet starts from its highest record. Writes
+    // nothing when they are, and leaves it to the first numbered add when the file cannot be written now.
+    void keepGivenNumbers();
     std::string identityCondition(int firstParameter) const;
     void bindIdentity(SqlStatement& statement, int firstParameter, const Row& identity) const;
     Row identityOfRow(const Row& row) const;

@@ -712,6 +712,9 @@ bool DataFile::prepareSchema(bool writable)
         }
     }
     checkSearchIndex(writable);
+    if (writable) {
+        keepGivenNumbers();
+    }
     return true;
 }
 

@@ -486,12 +486,11 @@ TEST_F(DataFileTest, addNumbered_takesHighestNumberPlusOne)
         numbers.push_back(itemOf(file).id);
     }
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3}));
-    // The record just added is the current one: deleting it frees its number for the next add.
-    ASSERT_TRUE(file.remove());
+    // Inside the caller's transaction as well.
     fillItem(file, 0, "d");
     ASSERT_TRUE(file.begin(2));
     ASSERT_TRUE(file.addNumbered(idKey));
-    EXPECT_EQ(itemOf(file).id, 3);
+    EXPECT_EQ(itemOf(file).id, 4);
     ASSERT_TRUE(file.commit());
 
     fillItem(file, 100, "far");
@@ -499,6 +498,69 @@ TEST_F(DataFileTest, addNumbered_takesHighestNumberPlusOne)
     fillItem(file, 0, "after far");
     ASSERT_TRUE(file.addNumbered(idKey));
     EXPECT_EQ(itemOf(file).id, 101);
+}
+
+// A window may still show a deleted record, so its number must not come back on a new one: not after the
+// program starts again, and not in a file from before the given numbers were kept, which starts from its
+// highest record at its first writing open.
+TEST_F(DataFileTest, addNumbered_neverGivesTheNumberOfADeletedRecordAgain)
+{
+    struct Case {
+        const char* what;
+        bool olderFile;          // the file does not keep its given numbers yet
+        bool reopen;             // the highest record is deleted, then the file is closed and opened again
+        std::int32_t foreignAdd; // another program adds a record of this number (0: none) before the next add
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"deleted, then added at once", false, false, 0, 4},
+        {"deleted, then added after opening again", false, true, 0, 4},
+        {"older file, its highest record deleted after the open", true, false, 0, 4},
+        {"older file, deleted, then added after opening again", true, true, 0, 4},
+        {"another program added a higher number", false, true, 10, 11},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::DataFile numbered{itemFile()};
+        const std::string rowPath = folder.file("numbers" + std::to_string(++row) + ".sqlite3");
+        numbered.setPath(rowPath);
+        ASSERT_TRUE(numbered.create()) << rt::PushErrorText();
+        ASSERT_TRUE(numbered.open()) << rt::PushErrorText();
+        for (std::int32_t id = 1; id <= 3; ++id) {
+            fillItem(numbered, c.olderFile ? id : 0, "item");
+            ASSERT_TRUE(c.olderFile ? numbered.add() : numbered.addNumbered(idKey)) << rt::PushErrorText();
+        }
+        numbered.close();
+        if (c.olderFile) {
+            // What an older build left: the records alone.
+            rt::SqlConnection foreign;
+            ASSERT_EQ(foreign.open(rowPath, SQLITE_OPEN_READWRITE), SQLITE_OK);
+            ASSERT_EQ(foreign.execute("DROP TABLE IF EXISTS Varida_numbers"), SQLITE_OK) << foreign.errorMessage();
+        }
+        ASSERT_TRUE(numbered.open()) << rt::PushErrorText();
+        itemOf(numbered).id = 3;
+        ASSERT_TRUE(numbered.get(idKey));
+        ASSERT_TRUE(numbered.remove());
+        if (c.reopen) {
+            numbered.close();
+            ASSERT_TRUE(numbered.open()) << rt::PushErrorText();
+        }
+        if (c.foreignAdd != 0) {
+            auto other = std::make_unique<rt::DataFile>(itemFile());
+            other->setPath(rowPath);
+            ASSERT_TRUE(other->open());
+            fillItem(*other, c.foreignAdd, "foreign");
+            ASSERT_TRUE(other->add());
+        }
+        fillItem(numbered, 0, "new");
+        ASSERT_TRUE(numbered.addNumbered(idKey)) << rt::PushErrorText();
+        EXPECT_EQ(itemOf(numbered).id, c.expected);
+        numbered.close();
+        // The kept numbers leave the layout as this program checks it.
+        ASSERT_TRUE(numbered.open(OpenMode::ReadOnly | OpenMode::DenyNone)) << rt::PushErrorText();
+        numbered.close();
+    }
 }
 
 TEST_F(DataFileTest, addNumbered_atTheLargestLong_failsAndKeepsBuffer)
