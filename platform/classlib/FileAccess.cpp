@@ -287,6 +287,8 @@ int FileAccess::PrimeAutoInc()
         }
         m_primed = true;
         m_primedNumber = keyNumberField(key).integer();
+        m_primedRecord.assign(FILE->record().begin(), FILE->record().end());
+        m_primedMemo.assign(FILE->memo().begin(), FILE->memo().end());
     }
     fileToBuffer();
     return 0;
@@ -393,7 +395,23 @@ int FileAccess::removePrimed()
         std::copy(memo.begin(), memo.end(), FILE->memo().begin());
     };
     keyNumberField(key).setInteger(m_primedNumber);
-    const bool removed = FILE->get(key) && FILE->remove();
+    bool found = FILE->get(key);
+    if (found) {
+        switch (FILE->compareStored(m_primedRecord, m_primedMemo)) {
+        case rt::DataFile::Stored::Same:
+            break;
+        case rt::DataFile::Stored::Changed:
+            // Someone filled it in, or deleted it and added their own under its number: theirs stays.
+            restore();
+            m_primed = false;
+            return 0;
+        case rt::DataFile::Stored::Removed:
+        case rt::DataFile::Stored::Failed:
+            found = false;
+            break;
+        }
+    }
+    const bool removed = found && FILE->remove();
     const int code = rt::LastErrorCode();
     if (!removed && code != rt::EntryNotFoundError) {
         const int result = fail(FileError::DeleteFailed, keyDescription(key));
@@ -403,6 +421,58 @@ int FileAccess::removePrimed()
     restore();
     m_primed = false;
     return 0;
+}
+
+int FileAccess::checkPrimed()
+{
+    const int key = autoNumberedKey();
+    if (!m_primed || key == 0) {
+        return 0;
+    }
+    const std::vector<std::byte> record(FILE->record().begin(), FILE->record().end());
+    const std::vector<std::byte> memo(FILE->memo().begin(), FILE->memo().end());
+    keyNumberField(key).setInteger(m_primedNumber);
+    int result = 0;
+    if (!FILE->get(key)) {
+        result = rt::LastErrorCode();
+    } else {
+        switch (FILE->compareStored(m_primedRecord, m_primedMemo)) {
+        case rt::DataFile::Stored::Same:
+            break;
+        case rt::DataFile::Stored::Changed:
+            result = rt::RecordChangedError;
+            break;
+        case rt::DataFile::Stored::Removed:
+        case rt::DataFile::Stored::Failed:
+            result = rt::LastErrorCode();
+            break;
+        }
+    }
+    std::copy(record.begin(), record.end(), FILE->record().begin());
+    std::copy(memo.begin(), memo.end(), FILE->memo().begin());
+    if (result == 0 || result == rt::RecordChangedError || result == rt::EntryNotFoundError) {
+        return result;
+    }
+    return result != rt::NoError ? result : static_cast<int>(rt::DataFileError);
+}
+
+int FileAccess::insertAnew()
+{
+    const int key = autoNumberedKey();
+    if (key == 0) {
+        return Insert();
+    }
+    bufferToFile();
+    keyNumberField(key).setInteger(0);
+    fileToBuffer();
+    m_primed = false;
+    const int result = Insert();
+    if (result != 0) {
+        bufferToFile();
+        keyNumberField(key).setInteger(m_primedNumber);
+        fileToBuffer();
+    }
+    return result;
 }
 
 void FileAccess::SaveState()

@@ -98,7 +98,14 @@ private:
     void bufferToFile();
     void fileToBuffer();
     bool finishPrimed(int key);
+    // Removes the record that priming added while it is still as priming left it; one that someone has
+    // filled in or put in its place since is left alone.
     int removePrimed();
+    // Like CheckSaved, for the record that priming added against what priming stored: 0 as well when nothing
+    // is primed.
+    int checkPrimed();
+    // Adds the buffers as a new record with the next number instead of the primed one, which someone removed.
+    int insertAnew();
 
     int m_openCount = 0;
     bool m_reallyOpen = false;
@@ -107,6 +114,9 @@ private:
     // The number of the record that priming added and that neither an insert nor a cancel has finished.
     bool m_primed = false;
     std::int64_t m_primedNumber = 0;
+    // The primed record as priming stored it, to tell it from one that someone else wrote since.
+    std::vector<std::byte> m_primedRecord;
+    std::vector<std::byte> m_primedMemo;
     bool m_holdReports = false;
     std::optional<HeldReport> m_heldReport;
 };

@@ -67,7 +67,7 @@ void FileRelations::CloseFiles()
     me.Close();
 }
 
-int FileRelations::runChange(int (FileAccess::*change)(), Check check)
+int FileRelations::runChange(int (FileAccess::*change)(), Check check, int (FileAccess::*compare)())
 {
     FileAccess& me = access("a change");
     if (const int result = me.UseFile(); result != 0) {
@@ -75,7 +75,11 @@ int FileRelations::runChange(int (FileAccess::*change)(), Check check)
     }
     const auto checkedChange = [&] {
         if (check != Check::Nothing) {
-            const int found = me.CheckSaved();
+            const int found = (me.*compare)();
+            if (found != 0 && found != rt::RecordChangedError && found != rt::EntryNotFoundError) {
+                // The stored record could not be read: the user hears why, as for every other failed write.
+                return me.fail(FileError::ReadFailed);
+            }
             if (found != 0 && !(found == rt::RecordChangedError && check == Check::StillThere)) {
                 return found;
             }
@@ -117,6 +121,27 @@ int FileRelations::Update(Check check)
 {
     access("Update");
     return runChange(&FileAccess::Update, check);
+}
+
+int FileRelations::runInsert(int (FileAccess::*insert)(), Check check)
+{
+    FileAccess& me = access("Insert");
+    const bool primed = me.m_primed;
+    const int result = runChange(insert, check, &FileAccess::checkPrimed);
+    if (result != 0) {
+        me.m_primed = primed;
+    }
+    return result;
+}
+
+int FileRelations::Insert(Check check)
+{
+    return runInsert(&FileAccess::Insert, check);
+}
+
+int FileRelations::InsertAnew()
+{
+    return runInsert(&FileAccess::insertAnew, Check::Nothing);
 }
 
 int FileRelations::CancelAutoIncrement()

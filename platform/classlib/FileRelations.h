@@ -30,8 +30,16 @@ public:
     enum class Check { Nothing, Unchanged, StillThere };
     // Changes the current record from the buffers (in a transaction with USELOGOUT). 0 on success.
     int Update(Check check = Check::Nothing);
-    // Removes the record that priming an insert added. 0 on success, and when there is none (nothing was
-    // primed, or the insert finished it, or someone removed it already).
+    // Adds the record in the buffers, or writes them into the record that priming added (in a transaction with
+    // USELOGOUT). The check is Update's, made against the primed record as priming stored it: someone may
+    // have filled it in, or removed it, since. 0 on success.
+    int Insert(Check check = Check::Nothing);
+    // Adds the buffers as a new record with the next number, for an insert whose primed record someone
+    // removed (in a transaction with USELOGOUT). 0 on success.
+    int InsertAnew();
+    // Removes the record that priming an insert added, unless someone has filled it in or put their own in its
+    // place since. 0 on success, and when there is none (nothing was primed, or the insert finished it, or
+    // someone removed it already).
     int CancelAutoIncrement();
     // Sends "QUICKSCAN=on" or "QUICKSCAN=off" to the driver (and to the related files with `cascade`).
     void SwitchQuickScan(bool on, bool cascade);
@@ -44,7 +52,11 @@ public:
 private:
     FileAccess& access(std::string_view operation) const;
     // Runs one change of ME, inside a transaction with USELOGOUT; its failure is reported after the roll-back.
-    int runChange(int (FileAccess::*change)(), Check check = Check::Nothing);
+    // `compare` makes the check.
+    int runChange(int (FileAccess::*change)(), Check check = Check::Nothing,
+                  int (FileAccess::*compare)() = &FileAccess::CheckSaved);
+    // An insert that fails leaves the primed record to be finished or removed later.
+    int runInsert(int (FileAccess::*insert)(), Check check);
 };
 
 } // namespace cl

@@ -225,8 +225,32 @@ int WindowController::CompleteInsert()
     if (PRIMARY == nullptr || PRIMARY->ME == nullptr) {
         return Handler::CarryOn;
     }
-    // The file access object has reported why the record could not be written; the user corrects it.
-    if (PRIMARY->ME->Insert() != 0) {
+    // The new record is listed in other windows from the moment it is primed: what another window saved into
+    // it is replaced only on the user's word.
+    FileRelations::Check check = FileRelations::Check::Unchanged;
+    bool anew = false;
+    for (;;) {
+        const int result = anew ? PRIMARY->InsertAnew() : PRIMARY->Insert(check);
+        if (result == 0) {
+            break;
+        }
+        if (result == rt::RecordChangedError) {
+            if (askRecordChanged()) {
+                check = FileRelations::Check::StillThere;
+                continue;
+            }
+        } else if (result == rt::EntryNotFoundError) {
+            // Its number is never given again, so the form's version becomes a record of its own.
+            if (rt::ShowMessage(DescribeRecord() + " was deleted in another window after you opened it. Save your "
+                                                   "version under a new number?",
+                                "Record Deleted", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                                rt::BUTTON::Yes) == rt::BUTTON::Yes) {
+                anew = true;
+                continue;
+            }
+        }
+        // The user keeps the form, or the file access object has reported why the record could not be
+        // written and the user corrects it.
         focusFirstField();
         return Handler::CarryOn;
     }
@@ -256,10 +280,7 @@ int WindowController::CompleteChange()
             return Handler::CarryOn;
         }
         if (result == rt::RecordChangedError) {
-            if (rt::ShowMessage(DescribeRecord() + " was changed in another window after you opened it. Save your "
-                                                   "version over it?",
-                                "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
-                                rt::BUTTON::No) == rt::BUTTON::Yes) {
+            if (askRecordChanged()) {
                 overwrite = true;
                 continue;
             }
@@ -325,6 +346,14 @@ int WindowController::OnCloseRequest()
         RESPONSE = Response::Cancelled;
     }
     return Handler::CarryOn;
+}
+
+bool WindowController::askRecordChanged()
+{
+    return rt::ShowMessage(DescribeRecord() + " was changed in another window after you opened it. Save your version "
+                                              "over it?",
+                           "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                           rt::BUTTON::No) == rt::BUTTON::Yes;
 }
 
 std::string WindowController::DescribeRecord()

@@ -138,6 +138,8 @@ public:
 protected:
     // Gives the focus to FIRSTFIELD or, when that control cannot take it, to the next one that can.
     void focusFirstField();
+    // Whether the user will save the form's version over what another window saved into the record.
+    bool askRecordChanged();
     bool isEditRequest() const { return REQUEST == Request::Insert || REQUEST == Request::Change; }
     // The record or a tracked file differs from the state PrepareUpdate saved.
     bool recordChanged() const;

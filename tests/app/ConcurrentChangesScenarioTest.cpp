@@ -4,6 +4,8 @@
 #include "ProgramTest.h"
 #include "app/ItemReport.h"
 #include "platform/data/DataFile.h"
+#include "platform/data/DataSql.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/headless/SnapshotQueries.h"
 #include "platform/rtf/RtfReader.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* BrowseCaption = "Browse KnowledgeBase Items";
 constexpr const char* ChangeCaption = "Record Will Be Changed";
+constexpr const char* AddCaption = "Record Will Be Added";
 
 class ConcurrentChangesTest : public app_testing::ProgramTest {
 protected:
@@ -249,6 +252,194 @@ TEST_F(ConcurrentChangesTest, formOnAnItemAnotherProcessDeletes_saysSoAndKeepsTh
     simulator.click("?CANCEL");
     EXPECT_TRUE(process.finish());
     EXPECT_TRUE(process.backend().failures().empty());
+}
+
+// An insert form's new item is listed by every other browse while the form is open. What another browse
+// saves into it is replaced only on the user's word, and Cancel leaves it.
+TEST_F(ConcurrentChangesTest, insertFormWhoseItemAnotherBrowseFilledIn_asksAndCancelLeavesTheirs)
+{
+    seed({{"k1", "One", "", ""}});
+    // The new item is the last row of the other browse.
+    const auto fillInElsewhere = [](int row) {
+        return R"(
+window "Browse KnowledgeBase Items" 1
+click ?INSERT:2
+window "Record Will Be Added"
+replace ?ZOR:SUBJECT "Mine"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items" 2
+click-cell ?BROWSE:1 )" +
+               std::to_string(row) + R"( 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Theirs"
+click ?OK
+expect-no-window "Record Will Be Changed"
+window "Record Will Be Added"
+)";
+    };
+    expectPasses(fillInElsewhere(2) + R"(
+answer "Record Changed" No
+click ?OK
+expect-message "Item 2 was changed in another window after you opened it. Save your version over it?"
+expect-window "Record Will Be Added"
+expect-text ?ZOR:SUBJECT "Mine"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+expect-no-window "Record Will Be Added"
+)");
+    auto item = stored(2);
+    ASSERT_TRUE(item) << "Cancel removes only the blank item that the form added";
+    EXPECT_EQ(item->subject, "Theirs");
+
+    expectPasses(fillInElsewhere(3) + R"(
+answer "Record Changed" Yes
+click ?OK
+expect-no-window "Record Will Be Added"
+)");
+    item = stored(3);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Mine") << "Yes saves the form's version";
+    EXPECT_TRUE(stored(2));
+}
+
+// Another program (one that gives a deleted item's number again) deletes the form's new item and adds its
+// own under the same number: OK does not write over it, and Cancel leaves it.
+TEST_F(ConcurrentChangesTest, insertFormWhoseNumberAnotherProcessGaveItsOwnItem_asksAndCancelLeavesIt)
+{
+    seed({{"k1", "One", "", ""}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.click("?INSERT:2");
+    simulator.useWindow(AddCaption);
+    simulator.replace("?ZOR:SUBJECT", "Mine");
+    deleteElsewhere(2);
+    inAnotherProcess({"add", "2", "Theirs", "their body"});
+
+    const std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Changed", rt::BUTTON::No);
+    simulator.click("?OK");
+    EXPECT_TRUE(hasMessage(messagesSince(process, before),
+                           "Item 2 was changed in another window after you opened it. Save your version over it?"));
+    EXPECT_EQ(shownText(process, AddCaption, "?ZOR:SUBJECT"), "Mine");
+    process.backend().answerMessage("Changes will be lost!", rt::BUTTON::Yes);
+    simulator.useWindow(AddCaption);
+    simulator.click("?CANCEL");
+    EXPECT_EQ(simulator.findWindow(AddCaption), nullptr);
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+    const auto item = stored(2);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Theirs");
+    EXPECT_EQ(item->body, "their body");
+}
+
+// Another browse deletes the form's new item: its number is never given again, so OK offers to save the
+// form's version under a new number; No keeps the form and its text.
+TEST_F(ConcurrentChangesTest, insertFormWhoseItemAnotherBrowseDeleted_savesUnderANewNumberOnYes)
+{
+    seed({{"k1", "One", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items" 1
+click ?INSERT:2
+window "Record Will Be Added"
+replace ?ZOR:SUBJECT "Mine"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items" 2
+click-cell ?BROWSE:1 2 2
+answer "Confirm Delete" Yes
+click ?DELETE:2
+expect-rows ?BROWSE:1 1
+window "Record Will Be Added"
+answer "Record Deleted" No
+click ?OK
+expect-message "Item 2 was deleted in another window after you opened it. Save your version under a new number?"
+expect-window "Record Will Be Added"
+expect-text ?ZOR:SUBJECT "Mine"
+answer "Record Deleted" Yes
+click ?OK
+expect-no-window "Record Will Be Added"
+window "Browse KnowledgeBase Items" 1
+expect-selected ?BROWSE:1 2
+expect-row ?BROWSE:1 2 "3 | Mine |  |  |"
+)");
+    EXPECT_FALSE(stored(2)) << "the deleted item stays deleted";
+    const auto item = stored(3);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Mine");
+}
+
+// A change form on the highest item, which another browse deletes before it inserts a new item: the new item
+// gets a number of its own, so the form says its item was deleted rather than offering to write over it.
+TEST_F(ConcurrentChangesTest, changeFormOnTheHighestItemDeletedElsewhere_neverMeetsTheNextNewItem)
+{
+    seed({{"k1", "One", "", ""}, {"k2", "Two", "", ""}});
+    expectPasses(R"(
+window "Browse KnowledgeBase Items" 1
+click-cell ?BROWSE:1 2 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+replace ?ZOR:SUBJECT "Mine"
+menu "File|Browse Knowledge Base"
+window "Browse KnowledgeBase Items" 2
+click-cell ?BROWSE:1 2 2
+answer "Confirm Delete" Yes
+click ?DELETE:2
+click ?INSERT:2
+window "Record Will Be Added"
+replace ?ZOR:SUBJECT "New"
+click ?OK
+expect-no-window "Record Will Be Added"
+window "Record Will Be Changed"
+answer "Record Deleted" Ok
+click ?OK
+expect-message "Item 2 was deleted in another window after you opened it"
+expect-text ?ZOR:SUBJECT "Mine"
+answer "Changes will be lost!" Yes
+click ?CANCEL
+expect-no-window "Record Will Be Changed"
+)");
+    EXPECT_FALSE(stored(2));
+    const auto item = stored(3);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "New") << "the new item is kept";
+}
+
+// The stored item cannot be read inside the save's transaction (another program changed the file's layout
+// meanwhile): the user hears why before being asked to try again.
+TEST_F(ConcurrentChangesTest, saveWhoseComparisonCannotReadTheItem_saysWhy)
+{
+    seed({{"k1", "Original", "", "original body"}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    typeIntoItem1sChangeForm(simulator, "Mine");
+    rt::SqlConnection foreign;
+    ASSERT_EQ(foreign.open("Varida.sqlite3", 0x2), 0) << foreign.errorMessage();
+    ASSERT_TRUE(rt::datasql::registerSearchDocumentFunction(foreign, app::VaridaDeclaration()));
+    ASSERT_EQ(foreign.execute("ALTER TABLE Varida RENAME COLUMN SUBJECT TO ELSEWHERE"), 0) << foreign.errorMessage();
+
+    const std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Read Error", rt::BUTTON::Ok);
+    process.backend().answerMessage("Record Update Error", rt::BUTTON::Cancel);
+    simulator.click("?OK");
+    const auto shown = messagesSince(process, before);
+    ASSERT_EQ(shown.size(), 2U) << (shown.empty() ? "no message" : shown.front());
+    EXPECT_NE(shown[0].find("could not be read"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("no such column: SUBJECT"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("Do you want to try to save again?"), std::string::npos) << shown[1];
+    EXPECT_EQ(shownText(process, ChangeCaption, "?ZOR:SUBJECT"), "Mine");
+
+    ASSERT_EQ(foreign.execute("ALTER TABLE Varida RENAME COLUMN ELSEWHERE TO SUBJECT"), 0) << foreign.errorMessage();
+    foreign.close();
+    process.backend().answerMessage("Changes will be lost!", rt::BUTTON::Yes);
+    simulator.useWindow(ChangeCaption);
+    simulator.click("?CANCEL");
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+    const auto item = stored(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->subject, "Original");
 }
 
 // A browse lists items 1 to 3 with item 2 selected; another process then deletes or changes item 2, and the

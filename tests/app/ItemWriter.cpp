@@ -1,6 +1,7 @@
 // Another program writing the data file in the working folder, for tests of a program that shares its items:
 //   varida-test-item-writer change ID SUBJECT BODY
 //   varida-test-item-writer delete ID
+//   varida-test-item-writer add ID SUBJECT BODY   (under the number given, as a program that reuses numbers)
 // A process of its own, started fresh: a fork of a test that runs the program's threads could inherit locks
 // that those threads held and hang.
 #include "app/ItemRecord.h"
@@ -15,8 +16,25 @@
 
 namespace {
 
+void fill(rt::DataFile& file, const char* subject, std::string_view body)
+{
+    file.recordAs<app::ItemRecord>().SUBJECT = std::string(subject);
+    std::fill(file.memo().begin(), file.memo().end(), std::byte{0});
+    std::memcpy(file.memo().data(), body.data(), body.size());
+}
+
 bool write(rt::DataFile& file, std::string_view operation, int id, int argc, char** argv)
 {
+    if (argc == 5 && std::string_view(argv[4]).size() >= file.memo().size()) {
+        std::fprintf(stderr, "the body is too long for an item\n");
+        return false;
+    }
+    if (operation == "add" && argc == 5) {
+        file.clearBuffers();
+        file.recordAs<app::ItemRecord>().ID = id;
+        fill(file, argv[3], argv[4]);
+        return file.add();
+    }
     file.recordAs<app::ItemRecord>().ID = id;
     if (!file.get(app::ZOR::IDKEY)) {
         std::fprintf(stderr, "item %d is not there\n", id);
@@ -28,14 +46,7 @@ bool write(rt::DataFile& file, std::string_view operation, int id, int argc, cha
     if (operation != "change" || argc != 5) {
         return false;
     }
-    const std::string_view body = argv[4];
-    if (body.size() >= file.memo().size()) {
-        std::fprintf(stderr, "the body is too long for an item\n");
-        return false;
-    }
-    file.recordAs<app::ItemRecord>().SUBJECT = std::string(argv[3]);
-    std::fill(file.memo().begin(), file.memo().end(), std::byte{0});
-    std::memcpy(file.memo().data(), body.data(), body.size());
+    fill(file, argv[3], argv[4]);
     return file.put();
 }
 
@@ -44,7 +55,7 @@ bool write(rt::DataFile& file, std::string_view operation, int id, int argc, cha
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s change ID SUBJECT BODY | delete ID\n", argv[0]);
+        std::fprintf(stderr, "usage: %s change ID SUBJECT BODY | delete ID | add ID SUBJECT BODY\n", argv[0]);
         return 2;
     }
     rt::DataFile file(app::VaridaDeclaration());

@@ -232,6 +232,18 @@ TEST_F(FileRelationsTest, cancelAutoIncrement_removesOnlyTheRecordThatPrimingAdd
          },
          true,
          {{1, "one"}}},
+        {"primed, then filled in by someone else",
+         [](ItemFiles& files) {
+             rt::DataFile other(itemFile());
+             other.setPath(files.file.path());
+             ASSERT_TRUE(other.open());
+             itemOf(other).id = 2;
+             ASSERT_TRUE(other.get(idKey));
+             itemOf(other).subject = "theirs";
+             ASSERT_TRUE(other.put());
+         },
+         true,
+         {{1, "one"}, {2, "theirs"}}},
         {"nothing primed, a record read", [](ItemFiles& files) { files.read(1); }, false, {{1, "one"}}},
     };
     int row = 0;
