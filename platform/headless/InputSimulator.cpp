@@ -63,6 +63,22 @@ int visibleRows(const ControlSnapshot& control, const ListSnapshot& list)
     return list.rowHeight <= 0 ? 0 : std::max(1, (control.rect.height - list.headerHeight) / list.rowHeight);
 }
 
+// The whole rows and a last row shown in part.
+int rowsInSight(const ControlSnapshot& control, const ListSnapshot& list)
+{
+    return list.rowHeight <= 0
+               ? 0
+               : std::max(1, (control.rect.height - list.headerHeight + list.rowHeight - 1) / list.rowHeight);
+}
+
+// The middle of the part of a row that the list shows, in window client pixels.
+int rowMiddle(const ControlSnapshot& control, const ListSnapshot& list, int row)
+{
+    const int top = control.rect.y + list.headerHeight + (row - list.firstRow) * list.rowHeight;
+    const int bottom = std::min(top + list.rowHeight, control.rect.y + control.rect.height);
+    return (top + bottom) / 2;
+}
+
 } // namespace
 
 InputSimulator::InputSimulator(HeadlessBackend& backend, SimulatorOptions options)
@@ -273,7 +289,7 @@ InputSimulator::Target InputSimulator::listReadTo(std::string_view name, int& ro
 }
 
 // A person scrolls a row into view before clicking it.
-InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row)
+InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row, bool partly)
 {
     const int asked = row;
     Target target = listReadTo(name, row);
@@ -287,7 +303,8 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
                               std::to_string(list->rowCount + (asked - row)) + ")");
     }
     const auto shown = [&] {
-        return row >= list->firstRow && row < list->firstRow + visibleRows(*target.control, *list);
+        const int rowsShown = partly ? rowsInSight(*target.control, *list) : visibleRows(*target.control, *list);
+        return row >= list->firstRow && row < list->firstRow + rowsShown;
     };
     if (!shown()) {
         scrollTo(row);
@@ -344,11 +361,10 @@ std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)
 void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice)
 {
     const int asked = row;
-    const Target target = listShowingRow(list, row);
+    const Target target = listShowingRow(list, row, true);
     const ListSnapshot& rows = *target.control->list;
     const Span span = columnSpan(*target.control, rows, column, list);
-    const int y =
-        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    const int y = rowMiddle(*target.control, rows, row);
     clickAt(*target.window, span.start + span.length / 2, y, mouseKey, twice,
             std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(asked) + " of " +
                 std::string(list));
@@ -456,11 +472,10 @@ void InputSimulator::moveMouse(int x, int y)
 
 void InputSimulator::moveMouseToCell(std::string_view list, int row, int column)
 {
-    const Target target = listShowingRow(list, row);
+    const Target target = listShowingRow(list, row, true);
     const ListSnapshot& rows = *target.control->list;
     const Span span = columnSpan(*target.control, rows, column, list);
-    const int y =
-        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    const int y = rowMiddle(*target.control, rows, row);
     send(*target.window, MouseInput{MouseInput::Kind::Move, 0, span.start + span.length / 2, y});
     waitUntilIdle("moving the mouse to row " + std::to_string(row) + " of " + std::string(list));
 }

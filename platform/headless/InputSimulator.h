@@ -136,8 +136,9 @@ private:
     // Scrolls down until the list holds the row or its last row; `row` becomes the row's number in what
     // the list holds then.
     Target listReadTo(std::string_view list, int& row);
-    // Scrolls the row into view; `row` becomes its number in what the list holds then.
-    Target listShowingRow(std::string_view list, int& row);
+    // Scrolls the row into view; `row` becomes its number in what the list holds then. With `partly`, a row
+    // the list shows in part needs no scrolling, as a person clicks it where it shows.
+    Target listShowingRow(std::string_view list, int& row, bool partly = false);
     void send(const WindowSnapshot& window, InputMessage input);
     void clickControl(std::string_view control, int mouseKey, bool twice);
     std::pair<const WindowSnapshot*, std::pair<int, int>> headerCentre(const Target& target, std::string_view list,
