@@ -212,11 +212,16 @@ void InputSimulator::send(const WindowSnapshot& window, InputMessage input)
 }
 
 void InputSimulator::clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice,
-                             std::string_view what)
+                             std::string_view what, std::chrono::milliseconds gap)
 {
+    const auto first = std::chrono::steady_clock::now();
     send(window, MouseInput{MouseInput::Kind::Move, 0, x, y});
     send(window, MouseInput{MouseInput::Kind::Press, mouseKey, x, y});
     send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
+    if (twice && gap.count() > 0) {
+        waitUntilIdle(what);
+        std::this_thread::sleep_until(first + gap);
+    }
     if (twice) {
         send(window, MouseInput{MouseInput::Kind::DoubleClick, mouseKey, x, y});
         send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
@@ -358,7 +363,8 @@ std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)
     return rows.rows[index];
 }
 
-void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice)
+void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice,
+                              std::chrono::milliseconds gap)
 {
     const int asked = row;
     const Target target = listShowingRow(list, row, true);
@@ -367,7 +373,8 @@ void InputSimulator::clickRow(std::string_view list, int row, int column, int mo
     const int y = rowMiddle(*target.control, rows, row);
     clickAt(*target.window, span.start + span.length / 2, y, mouseKey, twice,
             std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(asked) + " of " +
-                std::string(list));
+                std::string(list),
+            gap);
 }
 
 void InputSimulator::clickCell(std::string_view list, int row, int column, int mouseKey)
@@ -378,6 +385,12 @@ void InputSimulator::clickCell(std::string_view list, int row, int column, int m
 void InputSimulator::doubleClickCell(std::string_view list, int row, int column, int mouseKey)
 {
     clickRow(list, row, column, mouseKey, true);
+}
+
+void InputSimulator::doubleClickCell(std::string_view list, int row, int column, std::chrono::milliseconds gap,
+                                     int mouseKey)
+{
+    clickRow(list, row, column, mouseKey, true, gap);
 }
 
 std::pair<const WindowSnapshot*, std::pair<int, int>> InputSimulator::headerCentre(const Target& target,
