@@ -388,6 +388,10 @@ void RecordBrowser::showGone(const std::string& description)
     // The reload selected a neighbour in the record's place; nothing stays selected, so that a second press
     // of a button cannot act on a record the user did not choose.
     select(0, 0);
+    // The list behind the message shows the records as it says.
+    if (rt::Window* owner = window()) {
+        owner->showChangesNow();
+    }
     reportGone(description);
 }
 
