@@ -106,7 +106,7 @@ int FileRelations::runChange(int (FileAccess::*change)(), Check check, int (File
     return result;
 }
 
-int FileRelations::DeleteRecord(bool ask)
+int FileRelations::DeleteRecord(bool ask, Check check)
 {
     access("DeleteRecord");
     if (ask &&
@@ -114,7 +114,7 @@ int FileRelations::DeleteRecord(bool ask)
                         rt::BUTTON::Yes | rt::BUTTON::No, rt::BUTTON::No) != rt::BUTTON::Yes) {
         return declined;
     }
-    return runChange(&FileAccess::DeleteRecord);
+    return runChange(&FileAccess::DeleteRecord, check);
 }
 
 int FileRelations::Update(Check check)

@@ -19,15 +19,15 @@ public:
     int OpenFiles(); // 0 on success
     void CloseFiles();
 
+    // What Update and DeleteRecord make sure of, in their transaction, before they change the record:
+    // nothing; that nobody changed or removed the record since ME saved its state (FileAccess::CheckSaved); or
+    // only that nobody removed it. A record that is not as asked gives rt::RecordChangedError or
+    // rt::EntryNotFoundError, reported to nobody: the caller decides what the user is asked.
+    enum class Check { Nothing, Unchanged, StillThere };
     // Asks "Confirm Delete" / "Are you sure you want to delete the highlighted record?" when `ask` is
     // set, then deletes the current record (in a transaction with USELOGOUT). 0 when deleted, 1 when the
     // user said No, otherwise the error code.
-    int DeleteRecord(bool ask);
-    // What Update makes sure of, in its transaction, before it changes the record: nothing; that nobody
-    // changed or removed the record since ME saved its state (FileAccess::CheckSaved); or only that nobody
-    // removed it. A record that is not as asked gives rt::RecordChangedError or rt::EntryNotFoundError, reported
-    // to nobody: the caller decides what the user is asked.
-    enum class Check { Nothing, Unchanged, StillThere };
+    int DeleteRecord(bool ask, Check check = Check::Nothing);
     // Changes the current record from the buffers (in a transaction with USELOGOUT). 0 on success.
     int Update(Check check = Check::Nothing);
     // Adds the record in the buffers, or writes them into the record that priming added (in a transaction with

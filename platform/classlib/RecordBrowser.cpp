@@ -101,6 +101,8 @@ int RecordBrowser::FillPage(int direction)
     }
     const bool forward = direction == FillForward;
     const int size = pageSize();
+    // Taken before the read: a change committed while the page is read then still shows as one to catch up.
+    m_readVersion = fileVersion();
     std::vector<RowBytes> rows;
     VIEW->reset();
     while (static_cast<int>(rows.size()) < size && readNext(forward)) {
@@ -111,7 +113,6 @@ int RecordBrowser::FillPage(int direction)
     }
     setPage(rows);
     m_filledPage = size;
-    m_readVersion = fileVersion();
     return static_cast<int>(rows.size());
 }
 
@@ -260,9 +261,11 @@ int RecordBrowser::TakeEvent()
     }
     if (event.control == 0 && event.event == EVENT::LoseFocus) {
         m_away = true;
-    } else if (event.control == 0 && m_away && !m_tornDown && rt::ActiveWindow() == owner->id()) {
+    } else if (event.control == 0 && m_away && !m_tornDown && rt::ActiveWindow() == owner->id() &&
+               !owner->listClickInProgress()) {
         // The user came back: what another window changed meanwhile shows now. This waits for a window event
-        // (such as its timer) rather than input, so that a click never finds its row replaced under it.
+        // (such as its timer) rather than input, and for the end of a click or double click on the list, so
+        // that no click finds its row replaced under it.
         m_away = false;
         catchUp();
     }
@@ -302,16 +305,10 @@ void RecordBrowser::Ask(int request)
     if (request != Request::Insert && selected == 0) {
         return;
     }
-    const std::string description = request != Request::Insert ? DescribeRow(selected) : std::string();
-    m_selectedInBuffers = false;
-    m_selectedGone = false;
-    OWNER->SyncFromControls();
-    if (request != Request::Insert && !m_selectedInBuffers) {
-        // Never another record in its place: show the list as it is now instead.
-        Refresh(false);
-        if (m_selectedGone) {
-            reportGone(description);
-        }
+    std::string description;
+    if (request == Request::Insert) {
+        OWNER->SyncFromControls();
+    } else if (!takeSelected(true, description)) {
         return;
     }
     if (request == Request::Delete && !selectedRowCurrent() &&
@@ -340,7 +337,13 @@ void RecordBrowser::Ask(int request)
     } else {
         anchor.inBuffers = !anchor.fallback.empty() && VIEW->reget(anchor.fallback);
     }
+    // A delete that found the record gone when it came to delete it: the same as finding it gone before.
+    const bool gone = request == Request::Delete && response != Response::Completed && !anchor.inBuffers &&
+                      !anchor.fallback.empty() && rt::LastErrorCode() == rt::EntryNotFoundError;
     loadAround(anchor);
+    if (gone) {
+        showGone(description);
+    }
 }
 
 void RecordBrowser::PrintSelected()
@@ -348,13 +351,8 @@ void RecordBrowser::PrintSelected()
     if (OWNER == nullptr || PRINTPROCEDURE == 0 || VIEW == nullptr) {
         return;
     }
-    const int selected = selectedRow();
-    const std::string description = selected > 0 ? DescribeRow(selected) : std::string();
-    if (!readSelected()) {
-        if (m_selectedGone) {
-            Refresh(false);
-            reportGone(description);
-        }
+    std::string description;
+    if (selectedRow() == 0 || !takeSelected(false, description)) {
         return;
     }
     const bool current = selectedRowCurrent();
@@ -362,6 +360,39 @@ void RecordBrowser::PrintSelected()
     if (!current) {
         Refresh(false);
     }
+}
+
+bool RecordBrowser::takeSelected(bool syncWindow, std::string& description)
+{
+    description = DescribeRow(selectedRow());
+    m_selectedInBuffers = false;
+    m_selectedGone = false;
+    if (syncWindow) {
+        OWNER->SyncFromControls();
+    } else {
+        readSelected();
+    }
+    if (m_selectedInBuffers) {
+        return true;
+    }
+    // Never another record in its place: show the list as it is now instead.
+    Refresh(false);
+    if (m_selectedGone) {
+        showGone(description);
+    }
+    return false;
+}
+
+void RecordBrowser::showGone(const std::string& description)
+{
+    // The reload selected a neighbour in the record's place; nothing stays selected, so that a second press
+    // of a button cannot act on a record the user did not choose.
+    select(0, 0);
+    // The list behind the message shows the records as it says.
+    if (rt::Window* owner = window()) {
+        owner->showChangesNow();
+    }
+    reportGone(description);
 }
 
 std::string RecordBrowser::DescribeRow(int)

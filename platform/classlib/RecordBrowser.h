@@ -147,7 +147,11 @@ private:
     bool readSelected();
     // After readSelected: whether the selected row still shows what the record read holds.
     bool selectedRowCurrent();
-    // Tells the user that the record a row showed is gone.
+    // Reads the selected row's record into the buffers (through the window's sync with `syncWindow`); when
+    // that fails, reloads the list and tells the user when the record is gone. `description` names it.
+    bool takeSelected(bool syncWindow, std::string& description);
+    // The record a row showed is gone: selects nothing and tells the user.
+    void showGone(const std::string& description);
     void reportGone(const std::string& description);
     // The file's data version, to tell later whether the list may be out of date.
     std::uint64_t fileVersion();

@@ -383,14 +383,27 @@ int WindowController::PrepareUpdate()
         PRIMARY->ME->SaveState();
     }
     if (REQUEST == Request::Delete && (DELETEACTION == 2 || DELETEACTION == 4)) {
-        const bool deleted = PRIMARY != nullptr && PRIMARY->DeleteRecord(DELETEACTION == 2) == 0;
-        RESPONSE = deleted ? Response::Completed : Response::Cancelled;
+        RESPONSE = PRIMARY != nullptr && deleteRecord() ? Response::Completed : Response::Cancelled;
         return 1;
     }
     if (REQUEST == Request::Insert) {
         RESPONSE = Response::Cancelled;
     }
     return 0;
+}
+
+bool WindowController::deleteRecord()
+{
+    // Another window may save the record while the confirmation waits: the delete compares it again in its
+    // own transaction and asks before it removes a version the user has not seen.
+    int result = PRIMARY->DeleteRecord(DELETEACTION == 2, FileRelations::Check::Unchanged);
+    if (result == rt::RecordChangedError &&
+        rt::ShowMessage(DescribeRecord() + " was changed in another window since the list showed it. Delete it anyway?",
+                        "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                        rt::BUTTON::No) == rt::BUTTON::Yes) {
+        result = PRIMARY->DeleteRecord(false, FileRelations::Check::StillThere);
+    }
+    return result == 0;
 }
 
 void WindowController::Refresh(bool force)

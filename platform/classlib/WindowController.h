@@ -146,6 +146,9 @@ protected:
 
 private:
     void markCloseButtons();
+    // The delete road: asks as DELETEACTION says, and again when the record changed meanwhile; true when
+    // the record was deleted.
+    bool deleteRecord();
 
     struct ButtonAction {
         int control;

@@ -337,10 +337,10 @@ void HeadlessBackend::raise(WindowId id)
     }
 }
 
-void HeadlessBackend::answerMessage(std::string match, int button)
+void HeadlessBackend::answerMessage(std::string match, int button, std::function<void()> whileShown)
 {
     std::lock_guard lock(m_mutex);
-    m_messageAnswers.push_back({std::move(match), button});
+    m_messageAnswers.push_back({std::move(match), button, std::move(whileShown)});
 }
 
 void HeadlessBackend::answerFile(std::string path)
@@ -367,7 +367,7 @@ std::vector<std::string> HeadlessBackend::unusedAnswers() const
 
 // Runs on the asking runtime thread and answers at once: there is nobody to wait for, and a dialog that
 // waited would keep its thread busy until a watchdog ended the test.
-DialogRecord HeadlessBackend::answer(DialogRecord dialog)
+DialogRecord HeadlessBackend::answer(DialogRecord dialog, std::function<void()>* whileShown)
 {
     std::lock_guard lock(m_mutex);
     if (dialog.kind == DialogRecord::Kind::FileChooser) {
@@ -388,6 +388,9 @@ DialogRecord HeadlessBackend::answer(DialogRecord dialog)
                 m_failures.push_back("the " + dialogName(dialog) + " offers no button " +
                                      std::string(ButtonName(found->button)) + " (it offers " +
                                      buttonList(dialog.buttons) + ")");
+            }
+            if (whileShown != nullptr) {
+                *whileShown = std::move(found->whileShown);
             }
             m_messageAnswers.erase(found);
         }
@@ -424,7 +427,12 @@ int HeadlessBackend::showMessage(const MessageRequest& request)
             }
         }
     }
-    return answer(std::move(dialog)).button;
+    std::function<void()> whileShown;
+    const int button = answer(std::move(dialog), &whileShown).button;
+    if (whileShown) {
+        whileShown();
+    }
+    return button;
 }
 
 std::string HeadlessBackend::chooseFile(const FileRequest& request)

@@ -85,7 +85,9 @@ public:
     // printer set-up (a dialog captioned "Print Setup" offering Ok and Cancel) matches when `match` lies
     // within its caption or text, case ignored. A file chooser takes the next file answer; an empty path
     // cancels it.
-    void answerMessage(std::string match, int button);
+    // `whileShown` runs on the program's thread as the box is shown, before the answer: what happens elsewhere
+    // while the user reads the question.
+    void answerMessage(std::string match, int button, std::function<void()> whileShown = {});
     void answerFile(std::string path);
     // The next print preview prints to the PDF file `path`, or with an empty path is closed. A preview
     // without a scripted answer is closed, as a user who only looks at the pages would.
@@ -133,6 +135,7 @@ private:
     struct MessageAnswer {
         std::string match;
         int button = 0;
+        std::function<void()> whileShown;
     };
 
     // The editor of a rich-text box, kept in step with the text the runtime shows.
@@ -145,7 +148,7 @@ private:
     };
     using RichBoxKey = std::pair<WindowId, int>;
 
-    DialogRecord answer(DialogRecord dialog);
+    DialogRecord answer(DialogRecord dialog, std::function<void()>* whileShown = nullptr);
     void followRichBoxes(const WindowSnapshot& snapshot);
     // Runs `edit` on a box's editor, then sends the runtime the box's new text and look when they changed;
     // false when there is no such box.

@@ -63,6 +63,22 @@ int visibleRows(const ControlSnapshot& control, const ListSnapshot& list)
     return list.rowHeight <= 0 ? 0 : std::max(1, (control.rect.height - list.headerHeight) / list.rowHeight);
 }
 
+// The whole rows and a last row shown in part.
+int rowsInSight(const ControlSnapshot& control, const ListSnapshot& list)
+{
+    return list.rowHeight <= 0
+               ? 0
+               : std::max(1, (control.rect.height - list.headerHeight + list.rowHeight - 1) / list.rowHeight);
+}
+
+// The middle of the part of a row that the list shows, in window client pixels.
+int rowMiddle(const ControlSnapshot& control, const ListSnapshot& list, int row)
+{
+    const int top = control.rect.y + list.headerHeight + (row - list.firstRow) * list.rowHeight;
+    const int bottom = std::min(top + list.rowHeight, control.rect.y + control.rect.height);
+    return (top + bottom) / 2;
+}
+
 } // namespace
 
 InputSimulator::InputSimulator(HeadlessBackend& backend, SimulatorOptions options)
@@ -196,11 +212,16 @@ void InputSimulator::send(const WindowSnapshot& window, InputMessage input)
 }
 
 void InputSimulator::clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice,
-                             std::string_view what)
+                             std::string_view what, std::chrono::milliseconds gap)
 {
+    const auto first = std::chrono::steady_clock::now();
     send(window, MouseInput{MouseInput::Kind::Move, 0, x, y});
     send(window, MouseInput{MouseInput::Kind::Press, mouseKey, x, y});
     send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
+    if (twice && gap.count() > 0) {
+        waitUntilIdle(what);
+        std::this_thread::sleep_until(first + gap);
+    }
     if (twice) {
         send(window, MouseInput{MouseInput::Kind::DoubleClick, mouseKey, x, y});
         send(window, MouseInput{MouseInput::Kind::Release, mouseKey, x, y});
@@ -273,7 +294,7 @@ InputSimulator::Target InputSimulator::listReadTo(std::string_view name, int& ro
 }
 
 // A person scrolls a row into view before clicking it.
-InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row)
+InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int& row, bool partly)
 {
     const int asked = row;
     Target target = listReadTo(name, row);
@@ -287,7 +308,8 @@ InputSimulator::Target InputSimulator::listShowingRow(std::string_view name, int
                               std::to_string(list->rowCount + (asked - row)) + ")");
     }
     const auto shown = [&] {
-        return row >= list->firstRow && row < list->firstRow + visibleRows(*target.control, *list);
+        const int rowsShown = partly ? rowsInSight(*target.control, *list) : visibleRows(*target.control, *list);
+        return row >= list->firstRow && row < list->firstRow + rowsShown;
     };
     if (!shown()) {
         scrollTo(row);
@@ -341,17 +363,18 @@ std::vector<std::string> InputSimulator::readRow(std::string_view list, int row)
     return rows.rows[index];
 }
 
-void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice)
+void InputSimulator::clickRow(std::string_view list, int row, int column, int mouseKey, bool twice,
+                              std::chrono::milliseconds gap)
 {
     const int asked = row;
-    const Target target = listShowingRow(list, row);
+    const Target target = listShowingRow(list, row, true);
     const ListSnapshot& rows = *target.control->list;
     const Span span = columnSpan(*target.control, rows, column, list);
-    const int y =
-        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    const int y = rowMiddle(*target.control, rows, row);
     clickAt(*target.window, span.start + span.length / 2, y, mouseKey, twice,
             std::string(twice ? "the double click on row " : "the click on row ") + std::to_string(asked) + " of " +
-                std::string(list));
+                std::string(list),
+            gap);
 }
 
 void InputSimulator::clickCell(std::string_view list, int row, int column, int mouseKey)
@@ -362,6 +385,12 @@ void InputSimulator::clickCell(std::string_view list, int row, int column, int m
 void InputSimulator::doubleClickCell(std::string_view list, int row, int column, int mouseKey)
 {
     clickRow(list, row, column, mouseKey, true);
+}
+
+void InputSimulator::doubleClickCell(std::string_view list, int row, int column, std::chrono::milliseconds gap,
+                                     int mouseKey)
+{
+    clickRow(list, row, column, mouseKey, true, gap);
 }
 
 std::pair<const WindowSnapshot*, std::pair<int, int>> InputSimulator::headerCentre(const Target& target,
@@ -456,11 +485,10 @@ void InputSimulator::moveMouse(int x, int y)
 
 void InputSimulator::moveMouseToCell(std::string_view list, int row, int column)
 {
-    const Target target = listShowingRow(list, row);
+    const Target target = listShowingRow(list, row, true);
     const ListSnapshot& rows = *target.control->list;
     const Span span = columnSpan(*target.control, rows, column, list);
-    const int y =
-        target.control->rect.y + rows.headerHeight + (row - rows.firstRow) * rows.rowHeight + rows.rowHeight / 2;
+    const int y = rowMiddle(*target.control, rows, row);
     send(*target.window, MouseInput{MouseInput::Kind::Move, 0, span.start + span.length / 2, y});
     waitUntilIdle("moving the mouse to row " + std::to_string(row) + " of " + std::string(list));
 }

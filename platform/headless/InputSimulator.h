@@ -67,6 +67,10 @@ public:
     // column header, and the resize border at the right edge of a resizable column's header.
     void clickCell(std::string_view list, int row, int column, int mouseKey = KEY::MouseLeft);
     void doubleClickCell(std::string_view list, int row, int column, int mouseKey = KEY::MouseLeft);
+    // A double click whose second press comes `gap` after the first, at the same point: the program runs
+    // between the clicks as it does for a person.
+    void doubleClickCell(std::string_view list, int row, int column, std::chrono::milliseconds gap,
+                         int mouseKey = KEY::MouseLeft);
     void clickHeader(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
     void clickColumnBorder(std::string_view list, int column, int mouseKey = KEY::MouseLeft);
     void moveMouse(std::string_view control);
@@ -136,14 +140,17 @@ private:
     // Scrolls down until the list holds the row or its last row; `row` becomes the row's number in what
     // the list holds then.
     Target listReadTo(std::string_view list, int& row);
-    // Scrolls the row into view; `row` becomes its number in what the list holds then.
-    Target listShowingRow(std::string_view list, int& row);
+    // Scrolls the row into view; `row` becomes its number in what the list holds then. With `partly`, a row
+    // the list shows in part needs no scrolling, as a person clicks it where it shows.
+    Target listShowingRow(std::string_view list, int& row, bool partly = false);
     void send(const WindowSnapshot& window, InputMessage input);
     void clickControl(std::string_view control, int mouseKey, bool twice);
     std::pair<const WindowSnapshot*, std::pair<int, int>> headerCentre(const Target& target, std::string_view list,
                                                                        int column);
-    void clickRow(std::string_view list, int row, int column, int mouseKey, bool twice);
-    void clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice, std::string_view what);
+    void clickRow(std::string_view list, int row, int column, int mouseKey, bool twice,
+                  std::chrono::milliseconds gap = {});
+    void clickAt(const WindowSnapshot& window, int x, int y, int mouseKey, bool twice, std::string_view what,
+                 std::chrono::milliseconds gap = {});
     void typeText(std::string_view control, std::string_view text, bool replacing);
     void place(std::string_view caption, const Rect& outer, std::string_view what);
 

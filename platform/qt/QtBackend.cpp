@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QStyleHints>
 
 #include <future>
 
@@ -201,6 +202,13 @@ Rect QtBackend::screenArea()
 {
     return ask<Rect>(*m_gui, *m_shared,
                      [gui = m_gui.get()](std::function<void(Rect)> answer) { answer(gui->screenArea()); });
+}
+
+int QtBackend::doubleClickTime()
+{
+    return ask<int>(*m_gui, *m_shared, [](std::function<void(int)> answer) {
+        answer(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    });
 }
 
 void QtBackend::setProgramIcon(const std::string& icon)

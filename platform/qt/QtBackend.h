@@ -50,6 +50,7 @@ public:
     // The desktop's font families, sorted as the runtime sorts texts, each once.
     std::vector<std::string> fontFamilies() override;
     Rect screenArea() override;
+    int doubleClickTime() override;
     void setProgramIcon(const std::string& icon) override;
 
     // GUI thread: the printer chosen in the printer set-up, for printing.

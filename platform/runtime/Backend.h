@@ -122,6 +122,8 @@ public:
     // The part of the screen that windows may use, in pixels. A backend without a screen answers a fixed
     // 1280 by 1024, so tests see the same places everywhere.
     virtual Rect screenArea() { return {0, 0, 1280, 1024}; }
+    // The longest time between two presses that the desktop takes as a double click, in milliseconds.
+    virtual int doubleClickTime() { return 500; }
     virtual void setProgramIcon(const std::string& icon) = 0;
 };
 

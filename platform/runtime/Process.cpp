@@ -343,6 +343,12 @@ Rect ScreenArea()
     return backend != nullptr ? backend->screenArea() : Rect{0, 0, 1280, 1024};
 }
 
+int DoubleClickTime()
+{
+    Backend* backend = CurrentBackend();
+    return backend != nullptr ? backend->doubleClickTime() : 500;
+}
+
 int StartThread(std::function<void()> procedure, std::size_t stackBytes)
 {
     return launchThread(std::move(procedure), stackBytes, false);

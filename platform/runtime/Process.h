@@ -39,6 +39,8 @@ Backend* CurrentBackend();
 
 // The part of the screen that windows may use, in pixels: the backend's, or 1280 by 1024 without one.
 Rect ScreenArea();
+// The longest time between the presses of a double click, in milliseconds: the backend's, or 500.
+int DoubleClickTime();
 
 // Forgets every registered module (tests that run several processes in one program).
 void ResetModules();

@@ -384,6 +384,11 @@ void Window::requestClose(bool forExit)
     m_input->requestClose(forExit);
 }
 
+bool Window::listClickInProgress() const
+{
+    return m_input->listClickInProgress();
+}
+
 bool Window::holdsRefusedText() const
 {
     const std::vector<Control*> controls = controlsInOrder();

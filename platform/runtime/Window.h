@@ -86,6 +86,8 @@ public:
     void requestClose(bool forExit);
     // Some control still holds text the user typed that its field could not take.
     bool holdsRefusedText() const;
+    // A click or double click on one of its lists is under way (see WindowInput::listClickInProgress).
+    bool listClickInProgress() const;
 
     // Controls, by number; null when there is none.
     Control* control(int number);

@@ -483,8 +483,11 @@ void WindowInput::mouse(const MouseInput& input)
         if (input.kind == MouseInput::Kind::DoubleClick && KEY::base(keyCode) <= KEY::MouseCenter) {
             keyCode += KEY::MouseLeft2 - KEY::MouseLeft;
         }
+        m_listPressed = false;
         if (Control* target = m_window.control(control); target && target->list) {
             target->list->press = target->list->hitTest(*target, input.x, input.y);
+            m_listPressed = true;
+            m_listPressedAt = std::chrono::steady_clock::now();
         }
         withAlerts(
             control, keyCode, [this, control, keyCode] { press(control, keyCode); },
@@ -509,6 +512,15 @@ void WindowInput::mouse(const MouseInput& input)
         return;
     }
     }
+}
+
+bool WindowInput::listClickInProgress() const
+{
+    if (!m_listPressed) {
+        return false;
+    }
+    return m_buttonDown ||
+           std::chrono::steady_clock::now() - m_listPressedAt < std::chrono::milliseconds(DoubleClickTime());
 }
 
 // The handler took the press, but when it selected the pressed row itself the press still is a click on that

@@ -4,6 +4,7 @@
 
 #include "Input.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     // Gives a control the focus as the user does: the control left is accepted first when it changed.
     void moveFocus(int number);
+
+    // A click or double click on a list is under way: the button pressed there is still held, or was pressed
+    // so lately that another press would make a double click.
+    bool listClickInProgress() const;
 
     // The user asks the window to close (its close box; `forExit`: the frame's Exit asks it): the focused
     // control's pending text is taken first, then EVENT:CloseWindow follows. A text that cannot be taken
@@ -67,6 +72,8 @@ private:
     int m_pressed = 0;     // the control the mouse pressed, released later
     int m_mouseRegion = 0; // the immediate region under the mouse
     bool m_buttonDown = false;
+    bool m_listPressed = false; // the last press was on a list
+    std::chrono::steady_clock::time_point m_listPressedAt;
     int m_heldRegion = 0; // the immediate region the held button was last over
 };
 

@@ -81,8 +81,8 @@ struct Shown {
 };
 
 // The controls a user sees and clicks (no sheet, tab or group, which hold others) of the last browse
-// described in a transcript.
-std::vector<Shown> shownControls(const std::string& transcript)
+// described in a transcript, and the size of its client area.
+std::vector<Shown> shownControls(const std::string& transcript, int& clientWidth, int& clientHeight)
 {
     const std::size_t last = transcript.rfind("window \"Browse KnowledgeBase Items\" (");
     std::istringstream lines(transcript.substr(last == std::string::npos ? 0 : last));
@@ -90,6 +90,12 @@ std::vector<Shown> shownControls(const std::string& transcript)
     std::vector<Shown> shown;
     std::string line;
     std::getline(lines, line);
+    const std::size_t client = line.find(", client ");
+    clientWidth = clientHeight = 0;
+    if (client == std::string::npos ||
+        std::sscanf(line.c_str() + client, ", client %dx%d", &clientWidth, &clientHeight) != 2) {
+        ADD_FAILURE() << "no client size in " << line;
+    }
     // "  KIND NAME ... at X,Y, size WxH"; parsed by hand, as <regex> trips a false warning of the compiler.
     while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
         std::istringstream words(line);
@@ -118,11 +124,15 @@ TEST_F(BrowseResizerTest, noControlOverlapsAnotherAtAnySize)
         const auto result =
             expectPasses("window \"Browse KnowledgeBase Items\"\nresize-window \"Browse KnowledgeBase Items\" " +
                          std::to_string(size.width) + " " + std::to_string(size.height) + "\nshow\n");
-        const std::vector<Shown> shown = shownControls(result.transcript);
+        int clientWidth = 0;
+        int clientHeight = 0;
+        const std::vector<Shown> shown = shownControls(result.transcript, clientWidth, clientHeight);
         ASSERT_GE(shown.size(), 15u) << result.transcript;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Shown& a = shown[i];
-            EXPECT_TRUE(a.x >= 0 && a.y >= 0) << a.name << " lies outside the window";
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= clientWidth && a.y + a.height <= clientHeight)
+                << a.name << " at " << a.x << "," << a.y << " size " << a.width << "x" << a.height
+                << " does not lie inside the window's " << clientWidth << "x" << clientHeight;
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Shown& b = shown[j];
                 const bool apart =

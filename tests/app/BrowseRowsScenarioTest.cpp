@@ -66,4 +66,23 @@ expect-all-rows ?BROWSE:1 0
 )");
 }
 
+// The list shows eleven whole rows and part of the twelfth: a click there selects the item clicked, as on a
+// desktop, where the list then scrolls it into view.
+TEST_F(BrowseRowsScenarioTest, clickOnThePartlyShownLastRow_selectsThatItem)
+{
+    std::vector<app_testing::Seed> items;
+    for (int i = 1; i <= 15; ++i) {
+        items.push_back({"key " + std::to_string(i), "Subject " + std::to_string(i), "", ""});
+    }
+    seed(items);
+    expectPasses(R"(
+window "Browse KnowledgeBase Items"
+click-cell ?BROWSE:1 12 2
+click ?CHANGE:2
+window "Record Will Be Changed"
+expect-text ?ZOR:SUBJECT "Subject 12"
+click ?CANCEL
+)");
+}
+
 } // namespace

@@ -481,6 +481,11 @@ TEST_P(StaleRowTest, actsOnTheItemTheRowShowsOrSaysItIsGone)
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_NE(shown[i].find(c.messages[i]), std::string::npos) << shown[i];
     }
+    if (c.deleted) {
+        simulator.useWindow(BrowseCaption);
+        EXPECT_EQ(simulator.control(*simulator.window(), "?BROWSE:1").list->selectedRow, 0)
+            << "after the message a second Change must not open a neighbour";
+    }
     if (c.formSubject != nullptr) {
         EXPECT_EQ(shownText(process, ChangeCaption, "?ZOR:SUBJECT"), c.formSubject);
         simulator.useWindow(ChangeCaption);
@@ -543,6 +548,117 @@ INSTANTIATE_TEST_SUITE_P(
         StaleRowCase{"printChanged", false, print, {}, {}, nullptr, true, "Two changed elsewhere"}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
+
+// Another process changes or deletes item 2 while "Confirm Delete" waits for the user's Yes: the delete
+// compares the item again in its own transaction and asks, or says it is gone.
+struct ConfirmCase {
+    const char* name;
+    bool deletedMeanwhile; // else changed
+    int changedAnswer;     // to "Record Changed"; 0: not asked
+    std::vector<const char*> messages;
+    bool item2Stays;
+};
+
+class ChangedWhileConfirmingTest : public ConcurrentChangesTest, public testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ChangedWhileConfirmingTest, deleteAsksAgainOrSaysItIsGone)
+{
+    const ConfirmCase& c = GetParam();
+    seed({{"k1", "One", "", ""}, {"k2", "Two", "", ""}, {"k3", "Three", "", ""}});
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.clickCell("?BROWSE:1", 2, 2);
+    const std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Confirm Delete", rt::BUTTON::Yes, [&c] {
+        if (c.deletedMeanwhile) {
+            deleteElsewhere(2);
+        } else {
+            changeElsewhere(2, "Two changed meanwhile", "");
+        }
+    });
+    if (c.changedAnswer != 0) {
+        process.backend().answerMessage("Record Changed", c.changedAnswer);
+    }
+    if (c.deletedMeanwhile) {
+        process.backend().answerMessage("Record Deleted", rt::BUTTON::Ok);
+    }
+    simulator.click("?DELETE:2");
+    const auto shown = messagesSince(process, before);
+    ASSERT_EQ(shown.size(), c.messages.size()) << shown.back();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_NE(shown[i].find(c.messages[i]), std::string::npos) << shown[i];
+    }
+    simulator.useWindow(BrowseCaption);
+    EXPECT_EQ(simulator.countAllRows("?BROWSE:1"), c.item2Stays ? 3 : 2);
+    if (c.deletedMeanwhile) {
+        EXPECT_EQ(simulator.control(*simulator.window(), "?BROWSE:1").list->selectedRow, 0);
+    }
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+    EXPECT_TRUE(process.backend().failures().empty());
+    EXPECT_TRUE(stored(1) && stored(3)) << "the neighbours are never touched";
+    const auto item = stored(2);
+    ASSERT_EQ(item.has_value(), c.item2Stays);
+    if (item) {
+        EXPECT_EQ(item->subject, "Two changed meanwhile") << "the other process's version stays";
+    }
+}
+
+constexpr const char* ConfirmText = "Are you sure you want to delete the highlighted record?";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedWhileConfirmingTest,
+    testing::Values(
+        ConfirmCase{"changedNo", false, rt::BUTTON::No, {ConfirmText, ChangedText}, true},
+        ConfirmCase{"changedYes", false, rt::BUTTON::Yes, {ConfirmText, ChangedText}, false},
+        ConfirmCase{"deleted", true, 0, {ConfirmText, GoneText}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+// Two browses; the second deletes item 10. A double click at an ordinary speed on item 10's row in the
+// first, inactive browse: its first click makes that browse active, and the list catches up only once the
+// double click is over, so that the double click acts on item 10, and says it is gone.
+class StaleDoubleClickTest : public ConcurrentChangesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StaleDoubleClickTest, actsOnTheItemTheFirstClickFellOn)
+{
+    std::vector<app_testing::Seed> items;
+    for (int i = 1; i <= 15; ++i) {
+        items.push_back({"k" + std::to_string(i), "Subject " + std::to_string(i), "", ""});
+    }
+    seed(items);
+    rt::HeadlessProcess process(app::ProgramMain);
+    auto& simulator = process.simulator();
+    simulator.useWindow(BrowseCaption);
+    simulator.chooseMenu("File|Browse Knowledge Base");
+    simulator.useWindow(BrowseCaption, 2);
+    simulator.clickCell("?BROWSE:1", 10, 2);
+    process.backend().answerMessage("Confirm Delete", rt::BUTTON::Yes);
+    simulator.click("?DELETE:2");
+    ASSERT_FALSE(stored(10));
+
+    const std::size_t before = process.backend().dialogCount();
+    process.backend().answerMessage("Record Deleted", rt::BUTTON::Ok);
+    simulator.useWindow(BrowseCaption, 1);
+    simulator.doubleClickCell("?BROWSE:1", 10, 2, std::chrono::milliseconds(GetParam()));
+    const auto shown = messagesSince(process, before);
+    EXPECT_EQ(simulator.findWindow(ChangeCaption), nullptr)
+        << "a form opened on " << shownText(process, ChangeCaption, "?ZOR:SUBJECT");
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0], "Item 10 was deleted in another window. The list now shows the records as they are.");
+    EXPECT_EQ(simulator.control(*simulator.window(), "?BROWSE:1").list->selectedRow, 0);
+    if (simulator.findWindow(ChangeCaption) != nullptr) {
+        simulator.useWindow(ChangeCaption);
+        simulator.click("?CANCEL");
+    }
+    EXPECT_TRUE(process.backend().unusedAnswers().empty());
+    EXPECT_TRUE(process.finish());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, StaleDoubleClickTest, testing::Values(80, 150),
+                         [](const auto& gap) { return std::to_string(gap.param) + "ms"; });
 
 // A browse the user comes back to after another browse deleted and changed items shows the file as it is,
 // with its selected item still selected.

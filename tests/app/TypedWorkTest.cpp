@@ -337,7 +337,11 @@ TEST_P(LongBodyTest, bodyTooLongForAnItem_isAChange_theQuestionComesFirst)
     const auto item = stored(1);
     ASSERT_TRUE(item);
     EXPECT_EQ(rt::ReadableText(item->body), "old body");
-    EXPECT_FALSE(stored(2)) << "the primed item of a cancelled insert is removed";
+    if (caption == "Record Will Be Added") {
+        EXPECT_FALSE(stored(2)) << "the primed item of a cancelled insert is removed";
+    } else {
+        EXPECT_EQ(item->subject, "A") << "the cancelled change leaves the item as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

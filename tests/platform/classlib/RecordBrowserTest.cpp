@@ -2,6 +2,7 @@
 // thousands of items with one page in memory, the record filter, temporary orders, and the list's buttons.
 #include "ControllerFixture.h"
 #include "platform/runtime/EventFunctions.h"
+#include "platform/runtime/EventQueue.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Process.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
 
 namespace controller_test {
@@ -294,6 +296,38 @@ TEST_F(RecordBrowserTest, changeThatMovesTheItemInTheOrder_showsItSelectedAtItsN
     EXPECT_EQ(selectedCells().at(1), "AAA moved to the end");
     simulator().key("Down");
     EXPECT_EQ(selectedId(), 30) << "it is the last item now: " << describeList();
+}
+
+// Another connection commits a change to item 1 while the browse reads its first page (here: as the filter
+// looks at item 3). When the user comes back to the browse from another window, the list catches up.
+TEST_F(RecordBrowserTest, changeCommittedWhileThePageIsRead_showsWhenTheUserComesBack)
+{
+    std::atomic<bool> armed{true};
+    Setting setting;
+    setting.filter = [&armed, file = path()](const data_test::ItemRecord& record) {
+        if (record.id == 3 && armed.exchange(false)) {
+            rt::DataFile other(data_test::itemFile());
+            other.setPath(file);
+            data_test::itemOf(other).id = 1;
+            EXPECT_TRUE(other.open() && other.get(data_test::idKey));
+            data_test::itemOf(other).subject = "Changed meanwhile";
+            EXPECT_TRUE(other.put());
+            other.close();
+        }
+        return 0;
+    };
+    start(5, std::move(setting));
+    ASSERT_FALSE(armed);
+    ASSERT_EQ(list().rows.at(0).at(1), "Subject 0001") << "the row was read before the change";
+
+    // Away to another window and back, then the browse's next window event.
+    const auto window = browseWindow();
+    rt::ActivateWindow(0);
+    simulator().waitUntilIdle("leaving the browse");
+    rt::SendInput(window->id, rt::FocusInput{0});
+    ASSERT_TRUE(rt::PostToThread(window->thread, rt::PostedEvent{EVENT::Timer, 0, window->id}));
+    simulator().waitUntilIdle("coming back");
+    EXPECT_EQ(list().rows.at(0).at(1), "Changed meanwhile") << describeList();
 }
 
 TEST_F(RecordBrowserTest, toolbarButton_becomesTheThreadsNavigationRequest)
