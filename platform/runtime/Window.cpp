@@ -309,6 +309,8 @@ void Window::open()
     for (Control* candidate : controlsInOrder()) {
         if (candidate->canTakeFocus() && !candidate->hidden && !candidate->disabled && candidate->number() > 0) {
             setFocus(candidate->number());
+            // The user types over what the first entry holds, as after Tab.
+            setFocusTextSelected(true);
             break;
         }
     }
@@ -422,7 +424,10 @@ void Window::focusControl(int number, int row)
     // Choosing a control ends an accept-all pass: the program wants the user to correct it.
     m_acceptAll = false;
     m_acceptQueue.clear();
-    setFocus(number);
+    // The control that has the focus already keeps its text as it shows it (selected when the window opened).
+    if (number != m_focus) {
+        setFocus(number);
+    }
     if (row > 0 && target->list) {
         target->list->select(*target, row);
     }

@@ -314,4 +314,33 @@ expect-no-window "Record Will Be Changed"
 )");
 }
 
+// A dialog opened from the body's tools shows its first entry selected, as Tab would: typing replaces it.
+TEST_F(ItemTextEditorTest, dialogsOfTheTools_openWithTheirFirstEntrySelected)
+{
+    seed({{"alpha", "A", "", R"({\rtf1\ansi\pard\tx2835 Hello\par})"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+click ?RTFTOOLTABS
+window "Tab Stops"
+expect-state ?TABSTOPS focused
+type ?TABSTOPS "3"
+expect-text ?TABSTOPS "3"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM tabs "1701"
+click ?RTFTOOLPARA
+window "Paragraph"
+type ?LEFTINDENT "1.5"
+expect-text ?LEFTINDENT "1.5"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM indents 850 0 0
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].tabStops, std::vector<int>{1701});
+    EXPECT_EQ(document.paragraphs[0].leftIndent, 850);
+}
+
 } // namespace
