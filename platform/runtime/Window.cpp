@@ -424,9 +424,10 @@ void Window::focusControl(int number, int row)
     // Choosing a control ends an accept-all pass: the program wants the user to correct it.
     m_acceptAll = false;
     m_acceptQueue.clear();
-    // The control that has the focus already keeps its text as it shows it (selected when the window opened).
-    if (number != m_focus) {
-        setFocus(number);
+    setFocus(number);
+    // The focus a window opens with, wherever the program puts it, shows its text selected.
+    if (m_current.event == 0 || m_current.event == EVENT::OpenWindow) {
+        setFocusTextSelected(true);
     }
     if (row > 0 && target->list) {
         target->list->select(*target, row);

@@ -314,11 +314,15 @@ expect-no-window "Record Will Be Changed"
 )");
 }
 
-// A dialog opened from the body's tools shows its first entry selected, as Tab would: typing replaces it.
-TEST_F(ItemTextEditorTest, dialogsOfTheTools_openWithTheirFirstEntrySelected)
+// The form and the dialogs of the body's tools show their first entry selected, as Tab would: typing replaces
+// it.
+TEST_F(ItemTextEditorTest, formAndTheDialogsOfItsTools_openWithTheirFirstEntrySelected)
 {
     seed({{"alpha", "A", "", R"({\rtf1\ansi\pard\tx2835 Hello\par})"}});
     expectPasses(std::string(OpenFirstItem) + R"(
+expect-state ?ZOR:KEYWORDS focused
+type ?ZOR:KEYWORDS "beta"
+expect-text ?ZOR:KEYWORDS "beta"
 click ?RTFTOOLTABS
 window "Tab Stops"
 expect-state ?TABSTOPS focused
