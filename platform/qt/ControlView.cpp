@@ -102,6 +102,32 @@ void setColorRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole>
     }
 }
 
+// An entry keeps its selection while the menu bar has the keyboard (Alt, or an Alt letter of a menu), as it
+// does while a menu the mouse opened is up: the Edit menu's items act on that selection, and the keyboard
+// comes back to the entry when the menu closes.
+class Entry : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (event->reason() != Qt::MenuBarFocusReason || !hasSelectedText()) {
+            QLineEdit::focusOutEvent(event);
+            return;
+        }
+        const int start = selectionStart();
+        const int length = static_cast<int>(selectedText().size());
+        const bool caretAtStart = cursorPosition() == start;
+        QLineEdit::focusOutEvent(event);
+        if (caretAtStart) {
+            setSelection(start + length, -length);
+        } else {
+            setSelection(start, length);
+        }
+    }
+};
+
 // The runtime moves the focus itself, so as far as the style knows the keyboard never moved it, and it would
 // draw no focus marker on a button, check box, radio or drop-down list: these tell the style the keyboard
 // has it.
@@ -216,7 +242,7 @@ void ControlView::create(QWidget* parent)
     }
     case ControlType::ENTRY:
     case ControlType::SPIN: {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new Entry(parent);
         connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { userEdited(text); });
         widget = edit;
         keyboard = true;

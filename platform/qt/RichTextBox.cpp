@@ -90,6 +90,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     connect(this, &QTextEdit::undoAvailable, this, lookMayHaveChanged);
     connect(this, &QTextEdit::redoAvailable, this, lookMayHaveChanged);
     // An empty box types in the body's default look, not in the widget's font.
+    keepBodyFont();
     load(std::string());
     // Ctrl+Tab types a tab (Tab moves to the next control, as in every form). The frame's window area takes
     // Ctrl+Tab for switching windows in a filter on the application; a filter installed later runs first.
@@ -115,6 +116,24 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTextEdit::eventFilter(watched, event);
+}
+
+void RichTextBox::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        keepBodyFont();
+    }
+}
+
+// Text without a look of its own (typed after a list ended, for one) shows in the look it is saved and reported
+// with, not in the window's font nor in the bold of the focus mark, which QTextEdit hands to its document.
+void RichTextBox::keepBodyFont()
+{
+    const QFont body = ToCharFormat(RichCharFormat{}).font();
+    if (document()->defaultFont() != body) {
+        document()->setDefaultFont(body);
+    }
 }
 
 void RichTextBox::showBody(const std::string& body)

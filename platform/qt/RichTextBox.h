@@ -45,12 +45,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void load(const std::string& body);
+    void keepBodyFont();
     void schedule();
     bool find(const RichCommand& command);
     bool replace(const RichCommand& command);

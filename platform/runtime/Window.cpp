@@ -309,6 +309,8 @@ void Window::open()
     for (Control* candidate : controlsInOrder()) {
         if (candidate->canTakeFocus() && !candidate->hidden && !candidate->disabled && candidate->number() > 0) {
             setFocus(candidate->number());
+            // The user types over what the first entry holds, as after Tab.
+            setFocusTextSelected(true);
             break;
         }
     }
@@ -428,6 +430,10 @@ void Window::focusControl(int number, int row)
     m_acceptAll = false;
     m_acceptQueue.clear();
     setFocus(number);
+    // The focus a window opens with, wherever the program puts it, shows its text selected.
+    if (m_current.event == 0 || m_current.event == EVENT::OpenWindow) {
+        setFocusTextSelected(true);
+    }
     if (row > 0 && target->list) {
         target->list->select(*target, row);
     }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -520,6 +521,53 @@ TEST_F(ItemFormDesktopTest, findDialog_opensClearOfTheBodysSelection)
         driven = true;
     });
     EXPECT_TRUE(driven);
+}
+
+// A dialog of the body's tools opens with its first entry's text selected, so what the user types replaces it.
+TEST_F(ItemFormDesktopTest, tabStopsAndParagraphDialogs_typeOverTheirFirstEntry)
+{
+    // A tab stop at 5 cm and no indents.
+    seed({{"tabs", "Tabs", "", R"({\rtf1\ansi\pard\tx2835 Hello\par})"}});
+    testing_support::Watchdog watchdog("the body's dialogs on the desktop", std::chrono::seconds(90));
+    bool driven = false;
+    runProgram([&] {
+        QMdiSubWindow* form = nullptr;
+        rt::qt::RichTextBox* box = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFormAndClickIntoItsBody("&Change", "Record Will Be Changed", form, box));
+        const struct {
+            const char* tool;
+            const char* caption;
+            const char* shown;
+            const char* typed;
+        } dialogs[] = {{"Tab stops", "Tab Stops", "5", "3"}, {"Paragraph indents", "Paragraph", "0", "1.5"}};
+        for (const auto& dialog : dialogs) {
+            SCOPED_TRACE(dialog.caption);
+            click(withTip<QAbstractButton>(form, dialog.tool));
+            QWidget* window = waitFor<QWidget>([&] { return topWindow(dialog.caption); });
+            ASSERT_NE(window, nullptr);
+            auto* entry = waitFor<QLineEdit>([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); });
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->text(), dialog.shown);
+            EXPECT_EQ(entry->selectedText(), dialog.shown);
+            typeKeys(dialog.typed);
+            EXPECT_EQ(entry->text(), dialog.typed);
+            // A value typed after what the entry held would be refused or mean something else: leave it unused.
+            QTest::keyClick(entry, entry->text() == dialog.typed ? Qt::Key_Return : Qt::Key_Escape);
+            for (int tries = 0; tries < 2000 && topWindow(dialog.caption) != nullptr; ++tries) {
+                pump();
+            }
+            settle();
+            ASSERT_EQ(topWindow(dialog.caption), nullptr);
+        }
+        click(button(form, "&OK"));
+        EXPECT_TRUE(waitUntilClosed("Record Will Be Changed"));
+        driven = true;
+    });
+    EXPECT_TRUE(driven);
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].tabStops, std::vector<int>{1701}) << "3 cm";
+    EXPECT_EQ(document.paragraphs[0].leftIndent, 850) << "1.5 cm";
 }
 
 } // namespace

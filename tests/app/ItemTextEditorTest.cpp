@@ -314,4 +314,37 @@ expect-no-window "Record Will Be Changed"
 )");
 }
 
+// The form and the dialogs of the body's tools show their first entry selected, as Tab would: typing replaces
+// it.
+TEST_F(ItemTextEditorTest, formAndTheDialogsOfItsTools_openWithTheirFirstEntrySelected)
+{
+    seed({{"alpha", "A", "", R"({\rtf1\ansi\pard\tx2835 Hello\par})"}});
+    expectPasses(std::string(OpenFirstItem) + R"(
+expect-state ?ZOR:KEYWORDS focused
+type ?ZOR:KEYWORDS "beta"
+expect-text ?ZOR:KEYWORDS "beta"
+click ?RTFTOOLTABS
+window "Tab Stops"
+expect-state ?TABSTOPS focused
+type ?TABSTOPS "3"
+expect-text ?TABSTOPS "3"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM tabs "1701"
+click ?RTFTOOLPARA
+window "Paragraph"
+type ?LEFTINDENT "1.5"
+expect-text ?LEFTINDENT "1.5"
+click ?OK
+window "Record Will Be Changed"
+expect-rich ?ZOR:ITEM indents 850 0 0
+click ?OK
+expect-no-window "Record Will Be Changed"
+)");
+    const rt::RichDocument document = rt::ReadRtf(storedBody(1));
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].tabStops, std::vector<int>{1701});
+    EXPECT_EQ(document.paragraphs[0].leftIndent, 850);
+}
+
 } // namespace

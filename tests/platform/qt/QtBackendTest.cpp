@@ -128,7 +128,17 @@ QPoint centre(rt::Rect du)
     return {px.x + px.width / 2, px.y + px.height / 2};
 }
 
-enum FrameMenus { Bar = -1, FileMenu = -2, Hello = -3, PrintSetup = -4, EditMenu = -5, Paste = -6, Exit = -7 };
+enum FrameMenus {
+    Bar = -1,
+    FileMenu = -2,
+    Hello = -3,
+    PrintSetup = -4,
+    EditMenu = -5,
+    Paste = -6,
+    Exit = -7,
+    Cut = -8,
+    Copy = -9
+};
 
 rt::ControlDefinition menu(int number, rt::ControlType type, int parent, std::string text, int action = 0,
                            std::string message = {})
@@ -162,6 +172,8 @@ void defineFrame()
              "Setup printer"),
         menu(Exit, ControlType::MenuItemKind, FileMenu, "E&xit", rt::StandardAction::Close),
         menu(EditMenu, ControlType::MENU, Bar, "&Edit"),
+        menu(Cut, ControlType::MenuItemKind, EditMenu, "Cu&t", rt::StandardAction::Cut),
+        menu(Copy, ControlType::MenuItemKind, EditMenu, "&Copy", rt::StandardAction::Copy),
         menu(Paste, ControlType::MenuItemKind, EditMenu, "&Paste", rt::StandardAction::Paste),
     };
     rt::AddWindowDefinition(frame);
@@ -611,6 +623,58 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
         EXPECT_FALSE(run.backend().waitsForBackend(run.mainThread()));
     });
     EXPECT_EQ(run.backend().windowWidget(run.opened(1)), nullptr) << "closing the frame closed its child";
+}
+
+// Alt+E opens the Edit menu by taking the keyboard into the menu bar; its items still act on the text selected
+// in the entry that had the keyboard, as they do when the mouse chooses them.
+TEST_F(QtBackendTest, editMenuChosenByKeys_cutsAndCopiesTheSelectionOfTheEntryThatHadTheKeyboard)
+{
+    defineFrame();
+    std::atomic<int> childThread = 0;
+    QtProgram run([&](QtProgram& program) {
+        auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
+        program.runWindow(*frame, [&](rt::Window&) {
+            if (rt::CurrentEvent() == EVENT::OpenWindow) {
+                childThread = rt::StartThread([&] {
+                    auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
+                    program.runWindow(*child);
+                    rt::CloseWindowObject(child);
+                });
+            }
+            return Handler::CarryOn;
+        });
+        rt::CloseWindowObject(frame);
+    });
+    run.run([&] {
+        while (run.opened(1) == 0 || run.backend().windowWidget(run.opened(1)) == nullptr) {
+            run.settle();
+        }
+        auto* frame = qobject_cast<QMainWindow*>(run.top());
+        ASSERT_NE(frame, nullptr);
+        auto* entry = run.control<QLineEdit>(NameEntry, run.opened(1));
+        ASSERT_NE(entry, nullptr);
+        entry->setFocus();
+        QTest::keyClicks(entry, "hello world");
+        run.settle();
+        const struct {
+            char item;
+            const char* left;
+        } choices[] = {{'C', "hello world"}, {'T', " world"}};
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(choice.item);
+            QApplication::clipboard()->clear();
+            entry->setSelection(0, 5);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+            run.settle();
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr) << "Alt+E opens the Edit menu";
+            QTest::keyClick(menu, static_cast<Qt::Key>(choice.item));
+            run.settle();
+            EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+            EXPECT_EQ(entry->text(), choice.left);
+            EXPECT_EQ(QApplication::focusWidget(), entry) << "the keyboard comes back to the entry";
+        }
+    });
 }
 
 // A child that opens maximized, as a place saved maximized brings it back: the model learns the size it

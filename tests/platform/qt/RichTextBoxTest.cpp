@@ -544,4 +544,56 @@ TEST_F(QtRichTextBoxTest, emptyBox_typesInTheBodysDefaultLook)
     EXPECT_EQ(rt::ReadRtf(sent.back()), (RichDocument{{plain("typed")}}));
 }
 
+// The window's font, bold as the focus mark makes it, is no look of the body's.
+TEST_F(QtRichTextBoxTest, textWithoutALookOfItsOwn_showsAsItIsSavedAndReported)
+{
+    auto numbered = [](std::string text) {
+        RichParagraph p = plain(std::move(text));
+        p.bullet = BulletStyle::Arabic;
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"typed after Enter on the empty bullet",
+         [this] {
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClicks(&box, "after");
+         }},
+        {"plain text pasted after the list",
+         [this] {
+             QTest::keyClick(&box, Qt::Key_Return);
+             QTest::keyClick(&box, Qt::Key_Return);
+             QApplication::clipboard()->setText("after");
+             run(command(RichAction::Paste));
+         }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        QFont window(QStringLiteral("MS Sans Serif"), 8);
+        window.setBold(true);
+        box.setFont(window);
+        load(RichDocument{{numbered("one"), numbered("two")}});
+        run(select(7, 7));
+        edit();
+        box.flush();
+        ASSERT_FALSE(sent.empty());
+        const RichDocument saved = rt::ReadRtf(sent.back());
+        ASSERT_EQ(saved.paragraphs.size(), 3U) << rt::ReadableText(saved);
+        ASSERT_EQ(saved.paragraphs[2].runs.size(), 1U);
+        const RichCharFormat look = saved.paragraphs[2].runs[0].format;
+        EXPECT_EQ(look.sizePoints, 12);
+        EXPECT_FALSE(look.bold);
+
+        const QTextBlock after = box.document()->lastBlock();
+        ASSERT_EQ(after.text(), "after");
+        for (auto it = after.begin(); !it.atEnd(); ++it) {
+            const QFont font = it.fragment().charFormat().font().resolve(box.document()->defaultFont());
+            EXPECT_EQ(font.pointSizeF(), look.sizePoints) << "as saved";
+            EXPECT_EQ(font.bold(), look.bold) << "as saved";
+        }
+        EXPECT_EQ(looks.back().sizePoints, look.sizePoints) << "as the toolbar reports it";
+        EXPECT_EQ(looks.back().bold, look.bold) << "as the toolbar reports it";
+    }
+}
+
 } // namespace
