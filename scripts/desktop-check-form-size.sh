@@ -108,6 +108,9 @@ now: ${now#not laid out: }"
 # drag_corner DX DY: drags the form's bottom-right corner by DX, DY pixels in steps, as a hand does.
 drag_corner() {
     read -r fx fy fw fh <<<"$(place_of place)"
+    # The sub-window notices the corner under the pointer as the pointer comes to it.
+    xdotool mousemove $((fx + fw - 30)) $((fy + fh - 30))
+    sleep 0.2
     xdotool mousemove $((fx + fw - 2)) $((fy + fh - 2))
     sleep 0.3
     xdotool mousedown 1
@@ -116,6 +119,7 @@ drag_corner() {
         sleep 0.05
     done
     sleep 0.3
+    import -window root "$out/form-size-dragging.png"
     xdotool mouseup 1
     sleep 0.5
 }
@@ -140,6 +144,16 @@ xdotool windowsize --sync "$frame" 1270 1000 2>/dev/null || true
 sleep 1
 
 open_form
+# The form to the area's top-left corner by its title bar, so that it has room to grow.
+read -r fx fy fw _ <<<"$(place_of place)"
+xdotool mousemove $((fx + fw / 2)) $((fy + 10)) mousedown 1
+for step in $(seq 1 10); do
+    xdotool mousemove $((fx + fw / 2 - step * fx / 10)) $((fy + 10 + step * 10))
+    sleep 0.05
+done
+xdotool mousemove $((fw / 2)) $((fy + 10)) mouseup 1
+wait_state "^window \"$form\" 0 0 "
+sleep 0.5
 designed=$(measures)
 read -r _ _ designed_w designed_h <<<"$(place_of place)"
 inside "at its designed size"
