@@ -132,6 +132,17 @@ open_form() {
     sleep 0.5
 }
 
+# close_form: Cancel on the untouched form, which closes it without a question.
+close_form() {
+    read -r x y w h <<<"$(place_of control control38)"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    for _ in $(seq 1 50); do
+        grep -q "^window \"$form\" " "$work/state.txt" || return 0
+        sleep 0.1
+    done
+    fail "Cancel did not close the form"
+}
+
 cd "$work"
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
@@ -146,12 +157,18 @@ sleep 1
 open_form
 # The form to the area's top-left corner by its title bar, so that it has room to grow.
 read -r fx fy fw _ <<<"$(place_of place)"
-xdotool mousemove $((fx + fw / 2)) $((fy + 10)) mousedown 1
+xdotool mousemove $((fx + fw / 2 - 20)) $((fy + 12))
+sleep 0.2
+xdotool mousemove $((fx + fw / 2)) $((fy + 10))
+sleep 0.3
+xdotool mousedown 1
 for step in $(seq 1 10); do
     xdotool mousemove $((fx + fw / 2 - step * fx / 10)) $((fy + 10 + step * 10))
     sleep 0.05
 done
-xdotool mousemove $((fw / 2)) $((fy + 10)) mouseup 1
+xdotool mousemove $((fw / 2)) $((fy + 10))
+sleep 0.3
+xdotool mouseup 1
 wait_state "^window \"$form\" 0 0 "
 sleep 0.5
 designed=$(measures)
@@ -181,16 +198,7 @@ wait_state "^place \"$form\" [0-9]+ [0-9]+ $((designed_w + 80)) $((designed_h + 
 laid_out smaller "dragged smaller"
 
 # Reopened at the size it was left at, then dragged below its designed size, which it keeps.
-click_cancel() {
-    read -r x y w h <<<"$(place_of control control38)"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
-click_cancel
-for _ in $(seq 1 50); do
-    grep -q "^window \"$form\" " "$work/state.txt" || break
-    sleep 0.1
-done
-grep -q "^window \"$form\" " "$work/state.txt" && fail "Cancel did not close the form"
+close_form
 open_form
 wait_state "^place \"$form\" [0-9]+ [0-9]+ $((designed_w + 80)) $((designed_h + 60))$"
 laid_out reopened "reopened at the size it was left at"
@@ -198,7 +206,6 @@ drag_corner -300 -300
 wait_state "^place \"$form\" [0-9]+ [0-9]+ $designed_w $designed_h$"
 laid_out smallest "dragged below its designed size"
 
-click_cancel
-sleep 0.5
+close_form
 exit_through_menu
 echo "form size desktop check passed; screenshots in $out/form-size-*.png"
