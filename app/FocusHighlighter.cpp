@@ -4,6 +4,7 @@
 #include "platform/runtime/EventFunctions.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/Window.h"
 #include "platform/runtime/WindowFunctions.h"
 
 #include <string>
@@ -81,11 +82,35 @@ void FocusHighlighter::OnSelected()
         set(focused, PROP::FontStyle, Bold);
         set(focused, PROP::Background, Yellow);
     }
+    drawMark();
+}
+
+void FocusHighlighter::FollowControl()
+{
+    const rt::Window* window = rt::CurrentWindow();
+    // A mark that went with the focus to a control it cannot mark is not drawn again.
+    if (HighlightedControl == 0 || window == nullptr || window->focus() != HighlightedControl) {
+        return;
+    }
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    rt::GetControlPosition(focused, x, y, width, height);
+    rt::GetControlPosition(HighlightedControl, x, y, width, height);
+    if (x == HighlightBox.x && y == HighlightBox.y && width == HighlightBox.width && height == HighlightBox.height) {
+        return;
+    }
+    rt::EraseDrawing();
+    drawMark();
+}
+
+void FocusHighlighter::drawMark()
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    rt::GetControlPosition(HighlightedControl, x, y, width, height);
     HighlightBox = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(width),
                     static_cast<std::int16_t>(height)};
     SavedDrawSetting = rt::GetPenColor();

@@ -21,6 +21,12 @@ struct FocusHighlighter {
 
     // The steps on an EVENT:Selected of the running window.
     void OnSelected();
+    // After the window's controls were laid out again: the box and the marker go where the marked control
+    // now is.
+    void FollowControl();
+
+private:
+    void drawMark();
 };
 
 } // namespace app

@@ -285,7 +285,12 @@ public:
     {
         m_textEditor.TakeEvent();
         m_links.TakeEvent();
-        return cl::WindowController::DispatchEvent();
+        const int result = cl::WindowController::DispatchEvent();
+        // The resizer has laid the controls out for the new size: the focused control's mark follows it.
+        if (rt::CurrentEvent() == EVENT::Sized && rt::EventControl() == 0) {
+            m_highlighter.FollowControl();
+        }
+        return result;
     }
 
     int OnWindowEvent() override

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <set>
 #include <string>
 
 namespace cl {
@@ -54,6 +55,9 @@ void WindowResizer::Setup(rt::Window& window, int strategy, bool minimum, bool m
     }
     // The runtime has no largest size for a window, so `maximum` cannot be honoured.
     static_cast<void>(maximum);
+    // Without immediate size events the window reports no EVENT:Sized, and the controls would keep the
+    // places they had when the window opened through every drag, maximize and restore.
+    rt::SetWindowProperty(window, 0, PROP::Imm, std::nullopt, "1");
     CapturePositions();
 }
 
@@ -142,10 +146,20 @@ void WindowResizer::CapturePositions()
     }
     m_baseWidth = m_window->clientWidth();
     m_baseHeight = m_window->clientHeight();
+    // Only the controls the window declares: menu items and toolbar controls are laid out by the window
+    // itself, and a control made at run time (a link's overlay over its entry) by whoever made it.
+    std::set<int> declared;
+    int next = 1; // a control declared without a number takes the next one
+    for (const rt::ControlDefinition& definition : m_window->definition().controls) {
+        const int number = definition.number == 0 ? next : definition.number;
+        if (number > 0) {
+            declared.insert(number);
+        }
+        next = std::max(next, number + 1);
+    }
     std::map<int, Placed> captured;
     for (const rt::Control* control : m_window->controlsInOrder()) {
-        // Menu items and toolbar controls are laid out by the window itself.
-        if (control->number() <= 0) {
+        if (declared.count(control->number()) == 0) {
             continue;
         }
         Placed placed;

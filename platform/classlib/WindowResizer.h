@@ -30,14 +30,16 @@ public:
     };
 
     // Works on `window`, which must be open. With `minimum` the window cannot be made smaller than its
-    // designed size; `maximum` (not larger) is not supported by the runtime and has no effect. Captures the
+    // designed size; `maximum` (not larger) is not supported by the runtime and has no effect. Switches the
+    // window's immediate size events on, so that every size change lays the controls out, and captures the
     // controls' present places as the base.
     void Setup(rt::Window& window, int strategy, bool minimum, bool maximum);
     // Gives every control the rule of the strategy.
     void ApplyStrategies();
     // Lays the controls out for the window's present size.
     void ResizeNow();
-    // Takes the present size and places as the base that later sizes are measured from.
+    // Takes the present size and places as the base that later sizes are measured from; only the controls
+    // the window declares, not those made at run time.
     void CapturePositions();
 
     // A control's rule; Keep for a control the resizer does not know.

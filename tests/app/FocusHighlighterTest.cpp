@@ -98,6 +98,27 @@ TEST_F(FocusHighlighterTest, markMovesFromEntryToEntry)
     EXPECT_EQ(highlighter.HighlightedControl, EntryB);
 }
 
+TEST_F(FocusHighlighterTest, markFollowsItsControlWhenTheWindowLaysItOutAgain_butStaysGoneWhenTheFocusLeftIt)
+{
+    auto harness = start();
+    focus(*harness, EntryA);
+    harness->onWindowThread([this] {
+        rt::SetControlPosition(EntryA, 20, 10, 160, 10);
+        highlighter.FollowControl();
+    });
+    auto drawn = drawing(*harness);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].at, rt::duToPixels({18, 8, 164, 14}));
+    EXPECT_EQ(drawn[1].text, "\xC2\xBB");
+
+    focus(*harness, Button);
+    harness->onWindowThread([this] {
+        rt::SetControlPosition(EntryA, 20, 10, 100, 10);
+        highlighter.FollowControl();
+    });
+    EXPECT_TRUE(drawing(*harness).empty());
+}
+
 TEST_F(FocusHighlighterTest, buttonAndPlainListAreNotMarked_butThePreviousMarkGoes)
 {
     auto harness = start();

@@ -319,4 +319,57 @@ click ?CANCEL
     EXPECT_EQ(rt::GETINI("UpdateVarida", "Height", "?", "varida.INI"), "327");
 }
 
+// The form's controls (pixels of the client area) at 1000 x 700, then dragged smaller to 900 x 650; the
+// entries stretch, the body grows both ways, OK, Cancel and Help keep their distance from the bottom-right
+// corner and the toolbar and the file name with its look-up button stay put.
+constexpr const char* Grown = R"(
+expect-place ?CURRENTTAB 5 5 976 610
+expect-place ?ZOR:KEYWORDS 90 54 485 16
+expect-place ?ZOR:SUBJECT 90 76 679 16
+expect-place ?ZOR:ITEMFILENAME 90 99 317 16
+expect-place ?LOOKUPFILE 411 96 18 20
+expect-place ?ZOR:ITEM 89 203 874 384
+expect-place ?RTFTOOLFIND 92 140 24 23
+expect-place ?RTFTOOLFONTNAME 89 167 113 20
+expect-place ?OK 751 635 74 23
+expect-place ?CANCEL 829 635 74 23
+expect-place ?HELP 910 635 74 23
+)";
+constexpr const char* Smaller = R"(
+resize-window "Record Will Be Changed" 900 650
+expect-place ?CURRENTTAB 5 5 876 560
+expect-place ?ZOR:SUBJECT 90 76 579 16
+expect-place ?ZOR:ITEM 89 203 774 334
+expect-place ?OK 651 585 74 23
+expect-place ?HELP 810 585 74 23
+)";
+// As small as it goes, the designed places.
+constexpr const char* Designed = R"(
+resize-window "Record Will Be Changed" 300 200
+expect-place ?CURRENTTAB 5 5 734 471
+expect-place ?ZOR:KEYWORDS 90 54 243 16
+expect-place ?ZOR:SUBJECT 90 76 437 16
+expect-place ?ZOR:ITEM 89 203 632 245
+expect-place ?RTFTOOLFIND 92 140 24 23
+expect-place ?OK 509 496 74 23
+expect-place ?CANCEL 587 496 74 23
+expect-place ?HELP 668 496 74 23
+)";
+
+TEST_F(UpdateVaridaTest, controlsFollowEverySizeOfTheOpenForm_andOfAFormReopenedAtItsSavedSize)
+{
+    seed({{"alpha", "A", "", ""}});
+    const std::string open = R"(
+window "Browse KnowledgeBase Items"
+key Tab
+key Tab
+key Space
+window "Record Will Be Changed"
+)";
+    expectPasses(open + "resize-window \"Record Will Be Changed\" 1000 700\n" + Grown + Smaller + Designed +
+                 "resize-window \"Record Will Be Changed\" 1000 700\nclick ?CANCEL\n");
+    // Opened again at the size it was left at, it is laid out for it, and follows a drag smaller.
+    expectPasses(open + Grown + Designed + "click ?CANCEL\n");
+}
+
 } // namespace

@@ -123,6 +123,25 @@ TEST(WindowResizerTest, resizeNow_movesAndStretchesFromTheCapturedPlaces)
     });
 }
 
+TEST(WindowResizerTest, controlMadeAtRunTime_isLeftToItsMaker)
+{
+    withWindow([](rt::Window& window) {
+        // A region laid over the entry alone on its row, as a link lays one over its control.
+        const int overlay = window.createControl(2802, ControlType::REGION, 0, {120, 10, 40, 10});
+        ASSERT_NE(overlay, 0);
+        const rt::Rect over = window.control(overlay)->rect;
+        const int listWidth = window.control(1)->rect.width;
+        WindowResizer resizer;
+        resizer.Setup(window, WindowResizer::ByControlType, true, false);
+        resizer.ApplyStrategies();
+        window.setClientSize(window.clientWidth() + 60, window.clientHeight() + 40);
+        resizer.ResizeNow();
+        EXPECT_EQ(resizer.RuleOf(overlay), WindowResizer::Keep);
+        EXPECT_EQ(window.control(overlay)->rect, over);
+        EXPECT_EQ(window.control(1)->rect.width, listWidth + 60) << "the declared list still stretches";
+    });
+}
+
 TEST(WindowResizerTest, setupWithMinimum_makesTheDesignedSizeTheSmallest_withoutItNoLimit)
 {
     withWindow([](rt::Window& window) {
