@@ -52,15 +52,13 @@ run_suite build/test Debug
 run_whole build/test
 
 echo "== Starting Varida on a virtual display"
-if ! scripts/desktop-check.sh build/test/app/varida build/test/desktop-check; then
-    failed=1
-fi
-if ! scripts/desktop-resize-check.sh build/test/app/varida build/test/desktop-resize; then
-    failed=1
-fi
-if ! scripts/desktop-check-links.sh build/test/app/varida build/test/desktop-check-links; then
-    failed=1
-fi
+# Each check: its script and the folder that keeps its screenshots.
+for check in desktop-check:desktop-check desktop-resize-check:desktop-resize desktop-check-links:desktop-check-links \
+    desktop-check-stale-click:desktop-check-stale-click desktop-check-form-size:desktop-check-form-size; do
+    if ! "scripts/${check%%:*}.sh" build/test/app/varida "build/test/${check#*:}"; then
+        failed=1
+    fi
+done
 
 echo "== Checking the formatting"
 if ! scripts/check-format.sh; then
