@@ -100,4 +100,8 @@ if ! grep -q "text-viewer $file" "$work/xdg/launches.log"; then
 fi
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+if ! no_thread_warnings "$work/program.log"; then
+    echo "link desktop check failed: the program used a Qt object off the GUI thread (above)" >&2
+    exit 1
+fi
 echo "link desktop check passed; screenshots in $out/links-*.png"

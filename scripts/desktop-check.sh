@@ -337,5 +337,6 @@ xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Varida Re
 xdotool key alt+F4
 wait_no_state '^top "Varida Report" '
 exit_program
+no_thread_warnings "$work/program.log" || fail "the program used a Qt object off the GUI thread (above)"
 
 echo "desktop check passed; screenshots in $shots"

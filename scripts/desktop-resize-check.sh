@@ -410,4 +410,5 @@ sleep 0.3
 xdotool key alt+y
 sleep 1
 exit_through_menu
+no_thread_warnings "$work/program.log" || fail "the program used a Qt object off the GUI thread (above)"
 echo "desktop resize check passed; screenshots in $prefix-*.png"

@@ -60,3 +60,23 @@ exit_through_menu() {
     wait "$pid" || fail "Varida ended with an error"
     pid=
 }
+
+# What Qt writes when one of its objects is used from a thread other than its own; every widget and timer of
+# the program belongs to the GUI thread.
+thread_warnings='QBasicTimer|QObject::(startTimer|killTimer|setParent|moveToThread)|QSocketNotifier'
+thread_warnings+='|Cannot create children for a parent that is in a different thread|threads started with QThread'
+thread_warnings+='|from another thread|from a different thread|owned by a different thread|outside the GUI thread'
+
+# no_thread_warnings LOG: fails, printing them, when the program's output LOG holds such warnings, or when
+# there is no LOG to read.
+no_thread_warnings() {
+    local found
+    if [[ ! -f "$1" ]]; then
+        echo "no program output in $1" >&2
+        return 1
+    fi
+    found=$(grep -E -- "$thread_warnings" "$1") || return 0
+    echo "Qt objects used off their thread:" >&2
+    head -n 20 <<<"$found" >&2
+    return 1
+}

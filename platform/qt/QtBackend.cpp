@@ -15,6 +15,8 @@
 #include <QStyleHints>
 
 #include <future>
+#include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -49,6 +51,45 @@ Answer ask(qt::BackendGui& gui, qt::BackendShared& shared, std::function<void(st
     return result;
 }
 
+// Qt's text layout (a QTextDocument) starts timers, which run only on a thread with Qt's event loop: a
+// runtime thread making a report has every text measured and set on the GUI thread, and waits meanwhile.
+class GuiThreadTypesetter final : public Typesetter {
+public:
+    GuiThreadTypesetter(qt::BackendGui& gui, std::shared_ptr<qt::BackendShared> shared)
+        : m_gui(gui), m_shared(std::move(shared))
+    {
+    }
+
+    int textWidth(std::string_view text, const ReportFont& font) const override
+    {
+        return onGuiThread<int>([&] { return m_typesetter.textWidth(text, font); });
+    }
+
+    int lineHeight(const ReportFont& font) const override
+    {
+        return onGuiThread<int>([&] { return m_typesetter.lineHeight(font); });
+    }
+
+    std::vector<TextLine> setBody(const RichDocument& body, int width) const override
+    {
+        return onGuiThread<std::vector<TextLine>>([&] { return m_typesetter.setBody(body, width); });
+    }
+
+private:
+    // `work` may refer to the caller's arguments: the caller waits until it has run.
+    template <typename Answer, typename Work> Answer onGuiThread(const Work& work) const
+    {
+        if (qt::OnGuiThread()) {
+            return work();
+        }
+        return ask<Answer>(m_gui, *m_shared, [&work](std::function<void(Answer)> answer) { answer(work()); });
+    }
+
+    qt::BackendGui& m_gui;
+    std::shared_ptr<qt::BackendShared> m_shared;
+    qt::QtTypesetter m_typesetter;
+};
+
 } // namespace
 
 QtBackend::QtBackend() : m_shared(std::make_shared<qt::BackendShared>())
@@ -56,6 +97,7 @@ QtBackend::QtBackend() : m_shared(std::make_shared<qt::BackendShared>())
     assert(QApplication::instance() != nullptr && "make the QApplication before the Qt backend");
     VARIDA_ASSERT_GUI_THREAD();
     m_gui = std::make_unique<qt::BackendGui>(m_shared);
+    m_typesetter = std::make_shared<GuiThreadTypesetter>(*m_gui, m_shared);
 }
 
 QtBackend::QtBackend(int& argc, char** argv) : m_shared(std::make_shared<qt::BackendShared>())
@@ -65,6 +107,7 @@ QtBackend::QtBackend(int& argc, char** argv) : m_shared(std::make_shared<qt::Bac
     }
     VARIDA_ASSERT_GUI_THREAD();
     m_gui = std::make_unique<qt::BackendGui>(m_shared);
+    m_typesetter = std::make_shared<GuiThreadTypesetter>(*m_gui, m_shared);
 }
 
 QtBackend::~QtBackend()
@@ -187,8 +230,7 @@ RichResult QtBackend::richTextCommand(WindowId window, int control, const RichCo
 
 std::shared_ptr<const Typesetter> QtBackend::typesetter()
 {
-    static const auto shared = std::make_shared<const qt::QtTypesetter>();
-    return shared;
+    return m_typesetter;
 }
 
 std::vector<std::string> QtBackend::fontFamilies()

@@ -45,7 +45,7 @@ public:
     void showHelp(const std::string& file, const std::string& context) override;
     void editAction(WindowId window, int control, int action) override;
     RichResult richTextCommand(WindowId window, int control, const RichCommand& command) override;
-    // Qt's text layout, as the rich-text boxes show their text.
+    // Qt's text layout, as the rich-text boxes show their text; it does its work on the GUI thread.
     std::shared_ptr<const Typesetter> typesetter() override;
     // The desktop's font families, sorted as the runtime sorts texts, each once.
     std::vector<std::string> fontFamilies() override;
@@ -73,6 +73,7 @@ private:
     std::unique_ptr<QApplication> m_ownApplication;
     std::shared_ptr<qt::BackendShared> m_shared;
     std::unique_ptr<qt::BackendGui> m_gui;
+    std::shared_ptr<const Typesetter> m_typesetter;
     QEventLoop* m_loop = nullptr;
 };
 

@@ -8,7 +8,8 @@
 
 namespace rt::qt {
 
-// Needs a QGuiApplication; any thread may use it (Qt's text layout is reentrant).
+// Needs a QGuiApplication. Its text layout starts Qt timers, which a thread without Qt's event loop cannot run
+// (Qt warns): the desktop program's typesetter, QtBackend's, hands every call to the GUI thread.
 class QtTypesetter final : public Typesetter {
 public:
     int textWidth(std::string_view text, const ReportFont& font) const override;

@@ -3,6 +3,7 @@
 #include "QtProgram.h"
 #include "platform/qt/Cursors.h"
 #include "platform/qt/ListBox.h"
+#include "platform/report/Typesetter.h"
 #include "platform/runtime/FixedText.h"
 #include "platform/runtime/Help.h"
 #include "platform/runtime/ListState.h"
@@ -241,6 +242,9 @@ QAction* menuAction(QWidget* top, const QString& text)
 class QtBackendTest : public testing::Test {
 protected:
     void SetUp() override { defineWindow(); }
+    // Widgets, timers and text documents are Qt's objects of the GUI thread: no test leaves Qt saying that one
+    // was used from another thread.
+    void TearDown() override { EXPECT_EQ(threadWarnings.take(), "") << "Qt objects used off the GUI thread"; }
 
     QtProgram program(std::function<int(rt::Window&)> handler = {})
     {
@@ -248,6 +252,7 @@ protected:
     }
 
     Variables variables;
+    qt_testing::ThreadWarnings threadWarnings;
 };
 
 TEST_F(QtBackendTest, typedEntryText_reachesItsVariableOnAccepted)
@@ -724,6 +729,28 @@ TEST_F(QtBackendTest, mdiChildOpenedMaximized_hasItsShownSize_andRestoresToItsNo
         const QSize designed(rt::duToPixelsX(300), rt::duToPixelsY(200));
         EXPECT_EQ(run.backend().clientWidget(child)->size(), designed);
         EXPECT_EQ(modelClient(), std::tuple(false, designed.width(), designed.height()));
+    });
+}
+
+// A report's bodies are set while a runtime thread makes the report; Qt's text layout starts timers, which a
+// thread without Qt's event loop cannot run.
+TEST_F(QtBackendTest, reportTypesetting_onARuntimeThread_usesQtOnTheGuiThread)
+{
+    QtProgram run = program();
+    run.run([&] {
+        const auto [lines, width] = run.onWindowThread([] {
+            rt::RichDocument body;
+            rt::RichParagraph paragraph;
+            paragraph.runs.push_back({{}, "A paragraph long enough to wrap over several lines of the body."});
+            body.paragraphs.assign(300, paragraph);
+            const std::shared_ptr<const rt::Typesetter> typesetter = rt::CurrentBackend()->typesetter();
+            rt::ReportFont font;
+            font.name = "Arial";
+            font.points = 10;
+            return std::pair{typesetter->setBody(body, 3000).size(), typesetter->textWidth("Wide text", font)};
+        });
+        EXPECT_GT(lines, 300U) << "each paragraph wraps";
+        EXPECT_GT(width, 0);
     });
 }
 

@@ -11,19 +11,67 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qt_testing {
+
+// Records, while it lives, what Qt writes when one of its objects is used from a thread other than its own;
+// the messages still go on to the handler there was before.
+class ThreadWarnings {
+public:
+    ThreadWarnings()
+    {
+        take();
+        s_previous = qInstallMessageHandler(&ThreadWarnings::handle);
+    }
+    ~ThreadWarnings() { qInstallMessageHandler(s_previous); }
+    ThreadWarnings(const ThreadWarnings&) = delete;
+    ThreadWarnings& operator=(const ThreadWarnings&) = delete;
+
+    // What was recorded since the last call, one message a line.
+    static std::string take()
+    {
+        std::lock_guard lock(s_mutex);
+        return std::exchange(s_seen, {}).join(QLatin1Char('\n')).toStdString();
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        static const QStringList signs = {
+            QStringLiteral("QBasicTimer"),           QStringLiteral("QObject::startTimer"),
+            QStringLiteral("QObject::killTimer"),    QStringLiteral("QSocketNotifier"),
+            QStringLiteral("in a different thread"), QStringLiteral("threads started with QThread"),
+            QStringLiteral("from another thread")};
+        if (std::any_of(signs.begin(), signs.end(),
+                        [&message](const QString& sign) { return message.contains(sign); })) {
+            std::lock_guard lock(s_mutex);
+            s_seen.push_back(message);
+        }
+        if (s_previous != nullptr) {
+            s_previous(type, context, message);
+        }
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::mutex s_mutex;
+    static inline QStringList s_seen;
+};
 
 // Lets Qt process its events for a moment.
 inline void pump()
