@@ -208,4 +208,5 @@ laid_out smallest "dragged below its designed size"
 
 close_form
 exit_through_menu
+no_thread_warnings "$work/program.log" || fail "the program used a Qt object off the GUI thread (above)"
 echo "form size desktop check passed; screenshots in $out/form-size-*.png"

@@ -99,5 +99,6 @@ for gap in 80 150; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
+    no_thread_warnings "$work/program.log" || fail "the program used a Qt object off the GUI thread (above)"
 done
 echo "stale click desktop check passed; screenshots in $out/stale-click-*.png"
