@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/rtf/RichDocument.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/runtime/Input.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Snapshot.h"
 
@@ -705,6 +706,45 @@ struct SizeSummary {
     SaveTimes saves;
 };
 
+// The browse scrolled with the mouse: its thumb dropped at places through the whole list, each drop followed
+// by two notches of the wheel down beyond the page it read; the times until the list shows the rows, and
+// how far the peak memory grew over them.
+void measureScrolling(rt::HeadlessProcess& process, int drops)
+{
+    auto& simulator = process.simulator();
+    const auto window = simulator.findWindow("Browse KnowledgeBase Items");
+    const rt::ControlSnapshot* list = nullptr;
+    for (const auto& control : window->controls) {
+        if (control.list) {
+            list = &control;
+        }
+    }
+    if (list == nullptr) {
+        std::fprintf(stderr, "the browse shows no list\n");
+        std::exit(1);
+    }
+    const long before = peakKilobytes();
+    std::vector<double> dropTimes, wheelTimes;
+    for (int n = 0; n < drops; ++n) {
+        const int share = 50 + (n * 379) % 900;
+        auto start = Clock::now();
+        rt::SendInput(window->id, rt::ThumbInput{list->number, share});
+        simulator.waitUntilIdle("dropping the thumb");
+        dropTimes.push_back(seconds(start));
+        start = Clock::now();
+        rt::SendInput(window->id,
+                      rt::WheelInput{list->rect.x + list->rect.width / 2, list->rect.y + list->rect.height / 2, -2});
+        simulator.waitUntilIdle("turning the wheel");
+        wheelTimes.push_back(seconds(start));
+    }
+    std::printf("   scroll with the mouse (%d of each): thumb drop median %.2f ms, slowest %.2f ms; wheel turn beyond "
+                "the page median %.2f ms, slowest %.2f ms; peak memory grew by %.1f MB\n",
+                drops, 1000 * median(dropTimes), 1000 * *std::max_element(dropTimes.begin(), dropTimes.end()),
+                1000 * median(wheelTimes), 1000 * *std::max_element(wheelTimes.begin(), wheelTimes.end()),
+                static_cast<double>(peakKilobytes() - before) / 1024);
+    std::fflush(stdout);
+}
+
 SizeSummary runSize(const char* self, int items, const Options& options, const std::string& layout)
 {
     const int repeat = options.repeat;
@@ -763,6 +803,7 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
         }
         auto& simulator = process.simulator();
         simulator.useWindow("Browse KnowledgeBase Items");
+        measureScrolling(process, std::max(repeat, 3) * 4);
         bool lead = false, end = false, searchItems = false;
         for (std::size_t n = 0; n < needles.size(); ++n) {
             const Needle& needle = needles[n];

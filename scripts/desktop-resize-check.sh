@@ -375,7 +375,7 @@ thumb_of() {
 }
 
 # The list: at the top the thumb is at the top; a step down moves it down; at the end it is at the bottom.
-# (The browse reads its rows a page at a time, so in between the thumb shows the place in that page.)
+# (The browse reads its rows a page at a time; its thumb shows the place in the whole list.)
 click_in "$browse" control1
 xdotool key ctrl+Home
 top=$(thumb_of list-top "$browse" control1)

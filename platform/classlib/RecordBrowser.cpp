@@ -18,6 +18,7 @@
 #include "platform/runtime/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cl {
 
@@ -216,7 +217,12 @@ int RecordBrowser::TakeEvent()
         switch (event.event) {
         case EVENT::ScrollUp:
         case EVENT::ScrollDown:
-            scroll(event.event == EVENT::ScrollDown, byKey ? 1 : mouseStep, byKey);
+            scroll(event.event == EVENT::ScrollDown, byKey ? 1 : mouseRows(event.event == EVENT::ScrollDown), byKey);
+            break;
+        case EVENT::ScrollDrag:
+            if (const rt::Control* control = list()) {
+                scrollToShare(control->list->takeDroppedShare());
+            }
             break;
         case EVENT::PageUp:
         case EVENT::PageDown:
@@ -564,14 +570,20 @@ void RecordBrowser::setPage(const std::vector<RowBytes>& rows)
     }
 }
 
-std::vector<RecordBrowser::RowBytes> RecordBrowser::readOn(const std::string& from, bool forward, int most)
+std::vector<RecordBrowser::RowBytes> RecordBrowser::readOn(const std::string& from, bool forward, int most, bool* ended)
 {
     std::vector<RowBytes> rows;
+    if (ended != nullptr) {
+        *ended = false;
+    }
     if (most <= 0 || from.empty() || !VIEW->resetTo(from)) {
         return rows;
     }
     while (static_cast<int>(rows.size()) < most && readNext(forward)) {
         rows.push_back(readRow());
+    }
+    if (ended != nullptr) {
+        *ended = static_cast<int>(rows.size()) < most && VIEW->reachedEnd();
     }
     return rows;
 }
@@ -583,7 +595,9 @@ int RecordBrowser::extend(bool forward, int count, int& dropped)
     if (rows.empty()) {
         return 0;
     }
-    std::vector<RowBytes> added = readOn(positionIn(forward ? rows.back() : rows.front()), forward, count);
+    bool ended = false;
+    std::vector<RowBytes> added = readOn(positionIn(forward ? rows.back() : rows.front()), forward, count, &ended);
+    (forward ? m_atEnd : m_atStart) = ended;
     if (added.empty()) {
         return 0;
     }
@@ -598,8 +612,12 @@ int RecordBrowser::extend(bool forward, int count, int& dropped)
     } else {
         rows.insert(rows.begin(), std::make_move_iterator(added.rbegin()), std::make_move_iterator(added.rend()));
         if (rows.size() > page) {
+            dropped = static_cast<int>(rows.size() - page);
             rows.resize(page);
         }
+    }
+    if (dropped > 0) {
+        (forward ? m_atStart : m_atEnd) = false;
     }
     setPage(rows);
     return read;
@@ -609,14 +627,19 @@ void RecordBrowser::scroll(bool forward, int count, bool byKey)
 {
     if (rowCount() == 0) {
         // Records may have come since the list was read.
-        if (FillPage(FillForward) > 0) {
+        const int read = FillPage(FillForward);
+        m_atStart = true;
+        m_atEnd = read < pageSize();
+        if (read > 0) {
             select(1, 1);
         }
+        showThumb();
         return;
     }
     const int selected = selectedRow();
     int dropped = 0;
     const int read = extend(forward, count, dropped);
+    showThumb();
     if (read == 0) {
         return;
     }
@@ -657,10 +680,14 @@ void RecordBrowser::page(bool forward, int keyCode, int lastEvent, int lastKey)
 void RecordBrowser::toEnd(bool first)
 {
     const std::vector<RowBytes> shown = currentRows();
-    if (FillPage(first ? FillForward : FillBackward) == 0 && !shown.empty()) {
+    const int read = FillPage(first ? FillForward : FillBackward);
+    (first ? m_atStart : m_atEnd) = true;
+    (first ? m_atEnd : m_atStart) = read < pageSize();
+    if (read == 0 && !shown.empty()) {
         // The filter ended the read at once from that end: go from the rows shown as far as it lets the
         // list go, a page at a time.
         setPage(shown);
+        m_atStart = m_atEnd = false;
         int dropped = 0;
         while (extend(!first, pageSize(), dropped) > 0) {
         }
@@ -668,6 +695,96 @@ void RecordBrowser::toEnd(bool first)
     if (rowCount() > 0) {
         select(first ? 1 : rowCount(), first ? 1 : 0);
     }
+    showThumb();
+}
+
+void RecordBrowser::scrollToShare(int share)
+{
+    const int range = rt::ListState::ThumbRange;
+    if (share < 0 || VIEW == nullptr || !useFile()) {
+        return;
+    }
+    // The selection keeps its place among the rows shown, as when the wheel moves them.
+    const int selected = selectedRow();
+    const int visible = visibleRows();
+    const int offset = selected > 0 ? std::clamp(selected - topRow(), 0, visible - 1) : -1;
+    const int page = pageSize();
+    int first = 0; // the row of the queue that the thumb's place names
+    if (share > 0 && share < range && VIEW->resetToShare(static_cast<double>(share) / range)) {
+        // The rows from that place on, and before them as many as the page has room for: at least one,
+        // so that the list knows whether it shows the first record.
+        std::vector<RowBytes> after;
+        while (static_cast<int>(after.size()) < page - 1 && readNext(true)) {
+            after.push_back(readRow());
+        }
+        m_atEnd = static_cast<int>(after.size()) < page - 1 && VIEW->reachedEnd();
+        if (!after.empty()) {
+            std::vector<RowBytes> before =
+                readOn(positionIn(after.front()), false, page - static_cast<int>(after.size()), &m_atStart);
+            std::vector<RowBytes> rows;
+            rows.reserve(before.size() + after.size());
+            std::move(before.rbegin(), before.rend(), std::back_inserter(rows));
+            std::move(after.begin(), after.end(), std::back_inserter(rows));
+            setPage(rows);
+            first = static_cast<int>(before.size()) + 1;
+        }
+    }
+    if (first == 0) {
+        // At either end, or no record lies after the place: the first or the last page.
+        const bool start = share <= 0;
+        const int read = FillPage(start ? FillForward : FillBackward);
+        (start ? m_atStart : m_atEnd) = true;
+        (start ? m_atEnd : m_atStart) = read < page;
+        first = start ? 1 : rowCount();
+    }
+    const int top = std::clamp(first, 1, std::max(1, rowCount() - visible + 1));
+    select(offset < 0 ? 0 : std::min(top + offset, rowCount()), top);
+    showThumb();
+}
+
+int RecordBrowser::mouseRows(bool forward)
+{
+    rt::Control* control = list();
+    const int asked = control == nullptr ? 0 : control->list->takeOverscroll();
+    if (asked == 0) {
+        return mouseStep;
+    }
+    if ((asked > 0) != forward) {
+        // A move the other way came since; its own event reads it.
+        control->list->addOverscroll(asked);
+        return 0;
+    }
+    // A move far beyond the page goes no further than a few pages: the thumb takes the user further.
+    return std::min(std::abs(asked), 4 * pageSize());
+}
+
+void RecordBrowser::showThumb()
+{
+    rt::Control* control = list();
+    if (control == nullptr) {
+        return;
+    }
+    const int rows = rowCount();
+    if (rows == 0 || (m_atStart && m_atEnd)) {
+        control->list->setThumbSpan(-1, -1);
+        window()->markChanged();
+        return;
+    }
+    const int range = rt::ListState::ThumbRange;
+    // Between the ends the order's values guess the place; the ends themselves only the first and the last
+    // record show.
+    auto guess = [&](int row) {
+        const std::optional<double> share = VIEW->shareOf(rowPosition(row));
+        return std::clamp(static_cast<int>(std::lround(share.value_or(0.5) * range)), 1, range - 1);
+    };
+    const int lastTop = std::max(1, rows - visibleRows() + 1);
+    const int atFirst = m_atStart ? 0 : guess(1);
+    int atLast = m_atEnd ? range : guess(lastTop);
+    if (lastTop == 1 && !m_atEnd) {
+        atLast = atFirst;
+    }
+    control->list->setThumbSpan(atFirst, std::max(atFirst, atLast));
+    window()->markChanged();
 }
 
 RecordBrowser::Anchor RecordBrowser::captureAnchor(bool force)
@@ -749,23 +866,29 @@ void RecordBrowser::loadAround(const Anchor& anchor)
         VIEW->reset();
         setPage({});
         m_filledPage = pageSize();
+        showThumb();
         return;
     }
     if (!found) {
         const bool selectFirst = anchor.row == 0 || anchor.selected;
-        if (FillPage(FillForward) > 0) {
+        const int read = FillPage(FillForward);
+        m_atStart = true;
+        m_atEnd = read < pageSize();
+        if (read > 0) {
             select(selectFirst ? 1 : 0, 1);
         }
+        showThumb();
         return;
     }
     const int page = pageSize();
     const int wantedBefore = std::clamp(anchor.row - 1, 0, page - 1);
-    std::vector<RowBytes> after = readOn(position, true, page - 1 - wantedBefore);
-    std::vector<RowBytes> before = readOn(position, false, page - 1 - static_cast<int>(after.size()));
+    std::vector<RowBytes> after = readOn(position, true, page - 1 - wantedBefore, &m_atEnd);
+    std::vector<RowBytes> before = readOn(position, false, page - 1 - static_cast<int>(after.size()), &m_atStart);
     const int missing = page - 1 - static_cast<int>(before.size() + after.size());
     if (missing > 0 && static_cast<int>(after.size()) == page - 1 - wantedBefore) {
         // Near the start of the order: the rows that are not there before the record come after it.
-        std::vector<RowBytes> more = readOn(after.empty() ? position : positionIn(after.back()), true, missing);
+        std::vector<RowBytes> more =
+            readOn(after.empty() ? position : positionIn(after.back()), true, missing, &m_atEnd);
         std::move(more.begin(), more.end(), std::back_inserter(after));
     }
     std::vector<RowBytes> rows;
@@ -777,6 +900,7 @@ void RecordBrowser::loadAround(const Anchor& anchor)
     m_filledPage = page;
     const int row = static_cast<int>(before.size()) + 1;
     select(anchor.selected || anchor.row == 0 ? row : 0, std::max(1, row - anchor.offset));
+    showThumb();
 }
 
 bool RecordBrowser::buttonUsable(int control) const

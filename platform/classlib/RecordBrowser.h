@@ -29,7 +29,10 @@ class WindowController;
 // The list's queue holds one page: the rows that fit the list and a few more. Each row keeps the view
 // position of its record, from which reading resumes when the user moves beyond the page, so memory
 // follows the page, not the file. The list asks for more rows with EVENT:ScrollUp, ScrollDown, PageUp,
-// PageDown, ScrollTop and ScrollBottom (keys, the wheel, the scroll bar).
+// PageDown, ScrollTop and ScrollBottom (keys, the wheel, the scroll bar's arrows and trough), and for the
+// rows at a place in the whole list with EVENT:ScrollDrag (its thumb dropped there). The thumb shows where
+// the rows shown lie in the whole list: at the top only at the first record, at the bottom only at the last,
+// and in between as the order's first free term guesses it.
 class RecordBrowser : public ViewController, public WindowComponent {
 public:
     // FillPage directions.
@@ -138,7 +141,8 @@ private:
     std::string positionIn(const RowBytes& row) const;
     std::vector<RowBytes> currentRows() const;
     void setPage(const std::vector<RowBytes>& rows);
-    std::vector<RowBytes> readOn(const std::string& from, bool forward, int most);
+    // With `ended`, tells whether the read came to the end of the records in its direction before `most`.
+    std::vector<RowBytes> readOn(const std::string& from, bool forward, int most, bool* ended = nullptr);
     // Adds up to `count` records beyond one end of the page and drops as many at the other end as the page
     // size asks; answers the records added.
     int extend(bool forward, int count, int& dropped);
@@ -167,6 +171,12 @@ private:
     void page(bool forward, int keyCode, int lastEvent, int lastKey);
     // Home and End.
     void toEnd(bool first);
+    // The thumb was dropped at `share` (ListState::ThumbRange parts) of its way: shows the rows there.
+    void scrollToShare(int share);
+    // The rows the mouse moved beyond the page, as the list counted them; a few when it did not count.
+    int mouseRows(bool forward);
+    // Tells the list where its rows lie in the whole list, for its thumb.
+    void showThumb();
     bool buttonUsable(int control) const;
 
     std::vector<Mapping> m_mappings;
@@ -175,6 +185,9 @@ private:
     bool m_selectedInBuffers = false;
     bool m_selectedGone = false; // the last readSelected found the selected row's record removed
     int m_filledPage = 0;        // the page size the last full reload asked for
+    // Whether the page is known to hold the first or the last record of the list.
+    bool m_atStart = false;
+    bool m_atEnd = false;
     // The list's selection as the last events left it: a page key reports its move only after it has moved
     // the selection within the page.
     int m_trackedRow = 0;

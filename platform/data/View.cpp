@@ -7,6 +7,7 @@
 #include "platform/runtime/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace rt {
@@ -22,6 +23,44 @@ constexpr std::size_t batchBytes = 4 * 1024 * 1024;
 // With a row test, most rows may be passed over: one statement steps through this many before the view
 // notes where it stopped and reads on with the next.
 constexpr std::size_t testedRowsPerStatement = 4096;
+
+// Texts as numbers, to guess where a value lies between two others: the bytes after the part that both
+// ends share, folded as the collation folds them and padded with blanks as it pads, read as a fraction.
+constexpr std::size_t fractionBytes = 6;
+
+char foldedByte(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::size_t sharedPrefix(std::string_view a, std::string_view b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && foldedByte(a[at]) == foldedByte(b[at])) {
+        ++at;
+    }
+    return at;
+}
+
+double textFraction(std::string_view text, std::size_t from)
+{
+    double fraction = 0;
+    double scale = 1;
+    for (std::size_t i = from; i < from + fractionBytes; ++i) {
+        scale /= 256;
+        fraction += static_cast<unsigned char>(i < text.size() ? foldedByte(text[i]) : ' ') * scale;
+    }
+    return fraction;
+}
+
+// The value of a term kind as a number on the line between the span's ends.
+double pointOf(const FieldValue& value, std::size_t prefix)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return static_cast<double>(*number);
+    }
+    return textFraction(std::get<std::string>(value), prefix);
+}
 
 } // namespace
 
@@ -339,6 +378,138 @@ bool View::reget(std::string_view position)
     lastRead_ = cursor_.values;
     clearLastError();
     return true;
+}
+
+const View::TermSpan* View::termSpan()
+{
+    if (rangeTerms_ >= terms_.size() || !file_.checkOpen()) {
+        return nullptr;
+    }
+    std::vector<bool> kept(rangeValues_.size(), true);
+    const std::string key = std::to_string(rangeTerms_) + viewposition::encode(terms_, rangeValues_, kept);
+    const std::uint64_t version = file_.dataVersion();
+    if (span_.version == version && span_.key == key) {
+        return span_.found ? &span_ : nullptr;
+    }
+    const FileDeclaration& declaration = file_.declaration();
+    const ColumnInfo& column = declaration.columnOf(terms_[rangeTerms_].field);
+    const std::string expression = datasql::orderExpression(column);
+    std::string where;
+    for (std::size_t i = 0; i < rangeTerms_; ++i) {
+        where += (i == 0 ? " WHERE " : " AND ") + datasql::orderExpression(declaration.columnOf(terms_[i].field)) +
+                 " = ?" + std::to_string(i + 1);
+    }
+    span_ = {version, key, false, {}, {}};
+    // One statement for each end, so that an index on the order answers each with a single lookup.
+    for (const bool lowest : {true, false}) {
+        SqlStatement statement(file_.connection_, "SELECT " + expression + " FROM " +
+                                                      datasql::quoted(declaration.label()) + where + " ORDER BY " +
+                                                      expression + (lowest ? " ASC" : " DESC") + " LIMIT 1");
+        for (std::size_t i = 0; i < rangeTerms_; ++i) {
+            recordvalues::bind(statement, static_cast<int>(i + 1), rangeValues_[i],
+                               declaration.columnOf(terms_[i].field).kind, true);
+        }
+        const SqlStatement::Step step = statement.step();
+        if (step == SqlStatement::Step::Failed) {
+            file_.failed(statement.resultCode(), "cannot read");
+            span_.version = 0;
+            return nullptr;
+        }
+        if (step != SqlStatement::Step::HasRow) {
+            return nullptr;
+        }
+        FieldValue value;
+        if (column.kind == ColumnKind::Integer) {
+            value = statement.integerAt(0);
+        } else {
+            value = std::string(statement.textAt(0));
+        }
+        (lowest ? span_.low : span_.high) = std::move(value);
+    }
+    span_.found = true;
+    return &span_;
+}
+
+std::optional<double> View::shareOf(std::string_view position)
+{
+    std::vector<std::optional<FieldValue>> values;
+    const TermSpan* span = termSpan();
+    if (span == nullptr || !decodePosition(position, values) || !values[rangeTerms_]) {
+        return std::nullopt;
+    }
+    std::size_t prefix = 0;
+    if (const auto* low = std::get_if<std::string>(&span->low)) {
+        prefix = sharedPrefix(*low, std::get<std::string>(span->high));
+    }
+    const double low = pointOf(span->low, prefix);
+    const double high = pointOf(span->high, prefix);
+    if (high <= low) {
+        return std::nullopt;
+    }
+    const double share = std::clamp((pointOf(*values[rangeTerms_], prefix) - low) / (high - low), 0.0, 1.0);
+    return terms_[rangeTerms_].descending ? 1 - share : share;
+}
+
+bool View::resetToShare(double share)
+{
+    const TermSpan* span = termSpan();
+    if (span == nullptr) {
+        setLastError(EntryNotFoundError, "the view of " + file_.declaration().label() + " has no records");
+        return false;
+    }
+    const bool descending = terms_[rangeTerms_].descending;
+    const double along = std::clamp(descending ? 1 - share : share, 0.0, 1.0);
+    FieldValue target;
+    if (const auto* low = std::get_if<std::int64_t>(&span->low)) {
+        const auto high = std::get<std::int64_t>(span->high);
+        target = *low + static_cast<std::int64_t>(along * (static_cast<double>(high) - static_cast<double>(*low)));
+    } else {
+        const std::string& lowText = std::get<std::string>(span->low);
+        const std::string& highText = std::get<std::string>(span->high);
+        const std::size_t prefix = sharedPrefix(lowText, highText);
+        double fraction =
+            textFraction(lowText, prefix) + along * (textFraction(highText, prefix) - textFraction(lowText, prefix));
+        std::string text = lowText.substr(0, prefix);
+        for (std::size_t i = 0; i < fractionBytes; ++i) {
+            fraction *= 256;
+            const double byte = std::floor(fraction);
+            fraction -= byte;
+            // Bytes that spell no character would make no sensible text to compare with.
+            text += static_cast<char>(std::clamp(static_cast<int>(byte), 0x20, 0x7e));
+        }
+        target = std::move(text);
+    }
+    const FileDeclaration& declaration = file_.declaration();
+    std::string sql = "SELECT " + datasql::columnList(declaration) + " FROM " + datasql::quoted(declaration.label());
+    for (std::size_t i = 0; i <= rangeTerms_; ++i) {
+        const std::string expression = datasql::orderExpression(declaration.columnOf(terms_[i].field));
+        const char* comparison = i < rangeTerms_ ? " = ?" : (descending ? " <= ?" : " >= ?");
+        sql += (i == 0 ? " WHERE " : " AND ") + expression + comparison + std::to_string(i + 1);
+    }
+    for (std::size_t i = 0; i < terms_.size(); ++i) {
+        sql += (i == 0 ? " ORDER BY " : ", ") + datasql::orderExpression(declaration.columnOf(terms_[i].field)) +
+               (terms_[i].descending ? " DESC" : " ASC");
+    }
+    SqlStatement statement(file_.connection_, sql + " LIMIT 1");
+    for (std::size_t i = 0; i <= rangeTerms_; ++i) {
+        recordvalues::bind(statement, static_cast<int>(i + 1), i < rangeTerms_ ? rangeValues_[i] : target,
+                           declaration.columnOf(terms_[i].field).kind, true);
+    }
+    switch (statement.step()) {
+    case SqlStatement::Step::HasRow: {
+        const Row row = recordvalues::read(statement, declaration);
+        reset();
+        cursor_ = {true, termValues(row), true, false};
+        clearLastError();
+        return true;
+    }
+    case SqlStatement::Step::Done:
+        setLastError(EntryNotFoundError, "no record of the view of " + file_.declaration().label() + " lies there");
+        return false;
+    case SqlStatement::Step::Failed:
+        break;
+    }
+    return file_.failed(statement.resultCode(), "cannot read");
 }
 
 std::string View::readStatement(bool forward, const std::string* columns, const CandidateSet* candidates) const

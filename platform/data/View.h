@@ -121,6 +121,16 @@ public:
     // reset.
     std::string position() const;
 
+    // Where a position lies in the order, from 0 (the first record) to 1 (the last), judged from its value of
+    // the first term the range leaves free, between that term's first and last values. A guess that costs
+    // two lookups at any size of file: the filter is not asked. None when the view has no records, the term
+    // has one value throughout, or the text is no position of this order.
+    std::optional<double> shareOf(std::string_view position);
+    // Reading resumes at about `share` of the way through the order, judged the same way: next() reads the
+    // first record from there on, previous() the last one before it. False (EntryNotFoundError) when no
+    // record lies there.
+    bool resetToShare(double share);
+
     // The most records that one batch held since the view was made.
     std::size_t largestBatch() const { return largestBatch_; }
 
@@ -146,6 +156,16 @@ private:
     void captureRange();
     void dropBatch();
     bool decodePosition(std::string_view position, std::vector<std::optional<FieldValue>>& values);
+    // The lowest and highest value of the first free term, looked up again when the file, the order or the
+    // range changed.
+    struct TermSpan {
+        std::uint64_t version = 0;
+        std::string key;
+        bool found = false;
+        FieldValue low;
+        FieldValue high;
+    };
+    const TermSpan* termSpan();
     bool fetchByIdentity(const std::vector<std::optional<FieldValue>>& values, Row& row, bool& found);
 
     DataFile& file_;
@@ -180,6 +200,7 @@ private:
     std::uint64_t batchChanges_ = 0;
     std::size_t batchSize_;
     std::size_t largestBatch_ = 0;
+    TermSpan span_;
 };
 
 } // namespace rt

@@ -276,7 +276,8 @@ InputSimulator::Target InputSimulator::listReadTo(std::string_view name, int& ro
             break;
         }
         const std::vector<std::string> last = list->rows[lastIndex];
-        scrollTo(lastRow + 1);
+        // Beyond the last row, by fewer rows than the list shows, so that the last row stays in view.
+        scrollTo(std::max(lastRow, list->firstRow + 1));
         // Where the last row went tells how many rows the list let go at its top.
         int movedTo = 0;
         for (std::size_t i = list->rows.size(); i-- > 0;) {

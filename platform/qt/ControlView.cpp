@@ -380,6 +380,7 @@ void ControlView::create(QWidget* parent)
         list->onScroll = [this](int firstRow) {
             m_choiceEcho.sent(m_window.sendTracked(ScrollInput{m_number, firstRow}));
         };
+        list->onThumb = [this](int share) { m_choiceEcho.sent(m_window.sendTracked(ThumbInput{m_number, share})); };
         widget = list;
         break;
     }

@@ -8,9 +8,13 @@
 //   selection "caption" NAME X Y W H the lines a rich-text box's selection (or caret) takes up, on the screen
 //   menu "text" X Y W H              an item of a menu bar, on the screen
 //   status "text"                    the first zone of a status bar
+//   list "caption" NAME "TOP" "BOTTOM" THUMB
+//                                    a list's rows shown: the first cells of its top and bottom rows, and
+//                                    where its scroll bar's thumb is in thousandths of its travel (-1: none)
 //   focus "caption" NAME             the window and the control that have the keyboard
 #include "DesktopState.h"
 
+#include "ListBox.h"
 #include "RichTextBox.h"
 
 #include <QAction>
@@ -22,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -53,6 +58,25 @@ QWidget* windowOf(QWidget* widget)
         widget = widget->parentWidget();
     }
     return widget;
+}
+
+// The first cell of a list's top or bottom row shown, through its picture.
+QString firstCell(const ListSnapshot& list, bool top)
+{
+    if (list.rows.empty()) {
+        return {};
+    }
+    const auto& row = top ? list.rows.front() : list.rows.back();
+    return row.empty() ? QString() : QString::fromUtf8(row.front()).trimmed();
+}
+
+int thumbPlace(const ListBox& list)
+{
+    const auto* bar = list.findChild<QScrollBar*>();
+    if (bar == nullptr || !bar->isVisible() || bar->maximum() <= bar->minimum()) {
+        return -1;
+    }
+    return (bar->sliderPosition() - bar->minimum()) * 1000 / (bar->maximum() - bar->minimum());
 }
 
 } // namespace
@@ -117,6 +141,12 @@ QString DesktopState::describe()
                 text +=
                     QStringLiteral("control %1 %2 %3\n")
                         .arg(quoted(windowOf(control)->windowTitle()), control->objectName(), rect(onScreen(control)));
+                if (const auto* list = dynamic_cast<const ListBox*>(control)) {
+                    text += QStringLiteral("list %1 %2 %3 %4 %5\n")
+                                .arg(quoted(windowOf(control)->windowTitle()), control->objectName(),
+                                     quoted(firstCell(list->list(), true)), quoted(firstCell(list->list(), false)))
+                                .arg(thumbPlace(*list));
+                }
                 if (const auto* box = dynamic_cast<const RichTextBox*>(control)) {
                     if (const QRect lines = box->selectionOnScreen(); !lines.isEmpty()) {
                         text += QStringLiteral("selection %1 %2 %3\n")

@@ -3,6 +3,7 @@
 
 #include "GuiThread.h"
 #include "Look.h"
+#include "platform/runtime/ListState.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -56,10 +57,51 @@ ListBox::ListBox(QWidget* parent) : QWidget(parent), m_scrollBar(new QScrollBar(
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     m_scrollBar->setMinimum(1);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_applying) {
+        if (!m_applying && m_list.thumb < 0) {
             scrollTo(value);
         }
     });
+    m_scrollBar->installEventFilter(this);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
+    // The rows follow the thumb when it is dropped: each drop is one read of a page, however far it went.
+    connect(m_scrollBar, &QScrollBar::sliderReleased, this, [this] {
+        if (m_list.thumb >= 0 && onThumb) {
+            onThumb(m_scrollBar->sliderPosition());
+        }
+    });
+}
+
+void ListBox::scrollBarAction(int action)
+{
+    if (m_list.thumb < 0) {
+        return;
+    }
+    const int page = visibleRows();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        scrollTo(m_list.firstRow + 1);
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        scrollTo(m_list.firstRow - 1);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        scrollTo(m_list.firstRow + page);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        scrollTo(m_list.firstRow - page);
+        break;
+    case QAbstractSlider::SliderToMinimum:
+    case QAbstractSlider::SliderToMaximum:
+        if (onThumb) {
+            onThumb(action == QAbstractSlider::SliderToMinimum ? 0 : ListState::ThumbRange);
+        }
+        break;
+    default:
+        // A drag: the thumb follows the mouse until it is dropped.
+        return;
+    }
+    // The thumb stays where the model has it until the model answers with the rows.
+    m_scrollBar->setSliderPosition(m_list.thumb);
 }
 
 void ListBox::setList(const ListSnapshot& list)
@@ -68,9 +110,20 @@ void ListBox::setList(const ListSnapshot& list)
     m_list = list;
     m_applying = true;
     m_scrollBar->setVisible(m_list.vscroll);
-    m_scrollBar->setMaximum(std::max(1, m_list.rowCount - visibleRows() + 1));
-    m_scrollBar->setPageStep(std::max(1, visibleRows()));
-    m_scrollBar->setValue(m_list.firstRow);
+    if (m_list.thumb >= 0) {
+        // A fixed range, with a thumb a tenth of it: the list holds a page, and the thumb shows the place.
+        m_scrollBar->setMinimum(0);
+        m_scrollBar->setMaximum(ListState::ThumbRange);
+        m_scrollBar->setPageStep(ListState::ThumbRange / 10);
+        if (!m_scrollBar->isSliderDown()) {
+            m_scrollBar->setValue(m_list.thumb);
+        }
+    } else {
+        m_scrollBar->setMinimum(1);
+        m_scrollBar->setMaximum(std::max(1, m_list.rowCount - visibleRows() + 1));
+        m_scrollBar->setPageStep(std::max(1, visibleRows()));
+        m_scrollBar->setValue(m_list.firstRow);
+    }
     m_applying = false;
     placeScrollBar();
     update();
@@ -115,7 +168,9 @@ void ListBox::resizeEvent(QResizeEvent* event)
 void ListBox::scrollTo(int firstRow)
 {
     const int last = std::max(1, m_list.rowCount - visibleRows() + 1);
-    firstRow = std::clamp(firstRow, 1, last);
+    if (m_list.thumb < 0) {
+        firstRow = std::clamp(firstRow, 1, last);
+    }
     if (firstRow != m_list.firstRow && onScroll) {
         onScroll(firstRow);
     }
@@ -128,6 +183,16 @@ void ListBox::wheelEvent(QWheelEvent* event)
         scrollTo(m_list.firstRow - steps * 3);
     }
     event->accept();
+}
+
+bool ListBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over the scroll bar moves the rows as over the list, beyond the page it holds too.
+    if (watched == m_scrollBar && event->type() == QEvent::Wheel && m_list.thumb >= 0) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ListBox::event(QEvent* event)

@@ -20,8 +20,12 @@ public:
     void setList(const ListSnapshot& list);
     const ListSnapshot& list() const { return m_list; }
 
-    // The user scrolled (scroll bar or wheel) so that `firstRow` should be the top row.
+    // The user scrolled (scroll bar or wheel) so that `firstRow` should be the top row; for a list that holds
+    // a page of a longer one, a row before the first or after the last it holds.
     std::function<void(int firstRow)> onScroll;
+    // The user dropped the thumb of a list that holds a page of a longer one at `share` of its trough
+    // (ListState::ThumbRange parts).
+    std::function<void(int share)> onThumb;
 
     // Whole rows below the header.
     int visibleRows() const;
@@ -33,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const ListStyleSnapshot* columnStyle(const ListColumnSnapshot& column) const;
@@ -41,6 +46,9 @@ private:
     void paintFocus(QPainter& painter);
     void placeScrollBar();
     void scrollTo(int firstRow);
+    // The scroll bar of a list that holds a page: its thumb shows the place in the whole list, and its
+    // arrows, trough and thumb ask the model for rows instead of moving the bar themselves.
+    void scrollBarAction(int action);
 
     ListSnapshot m_list;
     QScrollBar* m_scrollBar = nullptr;

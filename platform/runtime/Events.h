@@ -12,6 +12,9 @@ inline constexpr int PageUp = 5;
 inline constexpr int PageDown = 6;
 inline constexpr int ScrollTop = 7;
 inline constexpr int ScrollBottom = 8;
+// The list's thumb was dropped at a share of its trough (ListState::takeDroppedShare); a list that shows a
+// page of a longer file reads the rows that lie there.
+inline constexpr int ScrollDrag = 9;
 inline constexpr int MouseUp = 10;
 inline constexpr int MouseIn = 11;
 inline constexpr int MouseOut = 12;

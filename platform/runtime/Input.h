@@ -66,6 +66,12 @@ struct ScrollInput {
     int firstRow = 1;
 };
 
+// The list's thumb was dropped at `share` of the way down its trough, in ListState::ThumbRange parts.
+struct ThumbInput {
+    int control = 0;
+    int share = 0;
+};
+
 // The selection of a rich-text box moved or its look there changed.
 struct RichSelectionInput {
     int control = 0;
@@ -73,6 +79,6 @@ struct RichSelectionInput {
 };
 
 using InputMessage = std::variant<KeyInput, MouseInput, TextInput, ActivateInput, FocusInput, PlaceInput, CloseInput,
-                                  ScrollInput, WheelInput, RichSelectionInput>;
+                                  ScrollInput, WheelInput, ThumbInput, RichSelectionInput>;
 
 } // namespace rt

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace rt {
 
@@ -154,6 +155,50 @@ void ListState::scrollTo(const Control& list, int row)
 {
     m_firstRow = row;
     m_firstRow = firstRow(list);
+}
+
+void ListState::setThumbSpan(int atFirst, int atLast)
+{
+    if (atFirst < 0 || atLast < 0) {
+        m_thumbAtFirst = m_thumbAtLast = -1;
+        return;
+    }
+    m_thumbAtFirst = std::clamp(atFirst, 0, ThumbRange);
+    m_thumbAtLast = std::clamp(atLast, m_thumbAtFirst, ThumbRange);
+}
+
+int ListState::thumb(const Control& list) const
+{
+    if (m_thumbAtFirst < 0) {
+        return -1;
+    }
+    const int lastTop = std::max(1, rowCount(list) - visibleRows(list) + 1);
+    if (lastTop == 1) {
+        return m_thumbAtLast;
+    }
+    const int top = firstRow(list);
+    return m_thumbAtFirst + (m_thumbAtLast - m_thumbAtFirst) * (top - 1) / (lastTop - 1);
+}
+
+int ListState::takeOverscroll()
+{
+    return std::exchange(m_overscroll, 0);
+}
+
+void ListState::addOverscroll(int rows)
+{
+    // A move the other way replaces one not yet read.
+    m_overscroll = (rows < 0) == (m_overscroll < 0) ? m_overscroll + rows : rows;
+}
+
+int ListState::takeDroppedShare()
+{
+    return std::exchange(m_droppedShare, -1);
+}
+
+void ListState::dropThumb(int share)
+{
+    m_droppedShare = std::clamp(share, 0, ThumbRange);
 }
 
 bool ListState::handleKey(const Control& list, int keyCode)
@@ -664,6 +709,7 @@ ListSnapshot ListState::snapshot(const Control& list, bool allRows) const
     shot.rowCount = rowCount(list);
     shot.selectedRow = selected(list);
     shot.vscroll = list.vscroll;
+    shot.thumb = thumb(list);
 
     std::vector<ListEntry> fixed;
     if (list.queue == nullptr) {

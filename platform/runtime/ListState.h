@@ -69,6 +69,21 @@ public:
     std::vector<ListEntry> entries(const Control& list) const;
     // Scrolls so that `row` is the top row as far as the rows allow; the selection stays.
     void scrollTo(const Control& list, int row);
+    // A list that holds a page of a longer list shows on its thumb where its rows lie in the whole list, in
+    // ThumbRange parts: `atFirst` with its first row at the top, `atLast` scrolled as far down as its rows
+    // go, and in between as the rows scroll. -1 for both: the list holds all its rows.
+    static constexpr int ThumbRange = 1000;
+    void setThumbSpan(int atFirst, int atLast);
+    // The thumb's place for the rows shown now; -1 when the list holds all its rows.
+    int thumb(const Control& list) const;
+    // How far the scrolls since the program last asked went beyond the rows held (negative: above the
+    // first), so that the program reads as many rows as the user moved; 0 when none. Taking it clears it.
+    int takeOverscroll();
+    void addOverscroll(int rows);
+    // Where the thumb was last dropped, until the program takes it; -1 when it was not dropped since.
+    int takeDroppedShare();
+    void dropThumb(int share);
+
     // Up, Down, PageUp, PageDown, Home and End (modifiers ignored) move the selection; with no row
     // selected they start from the top visible row. True when the selection changed.
     bool handleKey(const Control& list, int keyCode);
@@ -134,6 +149,10 @@ private:
     int m_rowHeight = DefaultRowHeight;
     int m_selected = 0;
     int m_firstRow = 1;
+    int m_thumbAtFirst = -1;
+    int m_thumbAtLast = -1;
+    int m_overscroll = 0;
+    int m_droppedShare = -1;
     std::map<int, int> m_edit; // column -> control
     std::map<int, ListStyle> m_styles;
 };

@@ -49,6 +49,9 @@ struct ListSnapshot {
     std::vector<std::vector<std::string>> rows; // the visible rows' cell texts, through their pictures
     std::vector<std::string> tips;              // per visible row, the tip of the row (may be empty)
     bool vscroll = false;
+    // Where the thumb lies in the whole list, 0 to ListState::ThumbRange, for a list that holds a page of a
+    // longer one; -1 when it holds all its rows and the scroll bar goes by rows.
+    int thumb = -1;
 };
 
 struct ControlSnapshot {

@@ -79,6 +79,10 @@ void WindowInput::handle(const InputMessage& input, bool active)
                 if (Control* control = m_window.control(message.control); control && control->list) {
                     scrollList(*control, message.firstRow);
                 }
+            } else if constexpr (std::is_same_v<T, ThumbInput>) {
+                if (Control* control = m_window.control(message.control); control && control->list) {
+                    dropThumb(*control, message.share);
+                }
             } else if constexpr (std::is_same_v<T, RichSelectionInput>) {
                 // The program's tools follow the selection through EVENT:NewSelection of the box.
                 if (Control* control = m_window.control(message.control);
@@ -379,10 +383,27 @@ void WindowInput::scrollList(Control& list, int firstRow)
     state.scrollTo(list, std::clamp(firstRow, 1, lastTop));
     m_window.markChanged();
     if (firstRow < 1) {
+        state.addOverscroll(firstRow - 1);
         m_window.post(EVENT::ScrollUp, list.number());
     } else if (firstRow > lastTop) {
+        state.addOverscroll(firstRow - lastTop);
         m_window.post(EVENT::ScrollDown, list.number());
     }
+}
+
+void WindowInput::dropThumb(Control& list, int share)
+{
+    ListState& state = *list.list;
+    if (state.thumb(list) < 0) {
+        // The list holds all its rows: the thumb goes by them.
+        const int lastTop = std::max(1, state.rowCount(list) - state.visibleRows(list) + 1);
+        const int range = ListState::ThumbRange;
+        state.scrollTo(list, 1 + (std::clamp(share, 0, range) * (lastTop - 1) + range / 2) / range);
+        m_window.markChanged();
+        return;
+    }
+    state.dropThumb(share);
+    m_window.post(EVENT::ScrollDrag, list.number());
 }
 
 namespace {

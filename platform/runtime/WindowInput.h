@@ -51,6 +51,9 @@ private:
     void replayBacklog();
     void listKey(Control& list, int keyCode);
     void scrollList(Control& list, int firstRow);
+    // A list that holds a page of a longer one tells its program with EVENT:ScrollDrag; one that holds
+    // all its rows scrolls to the row at that share.
+    void dropThumb(Control& list, int share);
     void keyAction(int keyCode);
     void press(int control, int keyCode);
     void consumedPress(int control);

@@ -5,6 +5,7 @@
 #include "platform/runtime/EventQueue.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Input.h"
+#include "platform/runtime/ListState.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/WindowFunctions.h"
@@ -48,6 +49,32 @@ protected:
     {
         rt::SendInput(browseWindow()->id, rt::ScrollInput{LIST, firstRow});
         simulator().waitUntilIdle("the scroll bar");
+    }
+
+    void dropThumb(int share)
+    {
+        rt::SendInput(browseWindow()->id, rt::ThumbInput{LIST, share});
+        simulator().waitUntilIdle("the thumb");
+    }
+
+    int thumb() { return list().thumb; }
+
+    // The wheel turned one notch at a time until the list stops moving, the thumb never moving back.
+    void wheelToTheEnd(bool down, const std::string& what)
+    {
+        int before = thumb();
+        for (int notch = 0; notch < 400; ++notch) {
+            const std::vector<int> ids = shownIds();
+            wheel(down ? -1 : 1);
+            const int now = thumb();
+            EXPECT_TRUE(down ? now >= before : now <= before)
+                << what << ": the thumb went from " << before << " to " << now;
+            before = now;
+            if (shownIds() == ids) {
+                return;
+            }
+        }
+        ADD_FAILURE() << what << ": the wheel never came to the end";
     }
 };
 
@@ -112,6 +139,95 @@ TEST_F(RecordBrowserTest, wheelAndScrollBar_moveTheRowsPastThePageAndKeepTheSele
     }
     EXPECT_EQ(shownIds().front(), 1) << "the wheel stops at the first item: " << describeList();
     EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, scrollBarBeyondThePage_movesTheRowsByAsManyAsItAskedInBothDirections)
+{
+    start(300);
+    const int lastTop = list().rowCount - ShownRows + 1;
+    scrollBar(lastTop);
+    struct Step {
+        const char* what;
+        int beyond; // rows asked beyond the rows held: below the last, or (negative) above the first
+        int moved;
+    };
+    const Step steps[] = {
+        {"the down arrow", 1, 1}, {"a click below the thumb", ShownRows, ShownRows},   {"the wheel", 3, 3},
+        {"the up arrow", -1, -1}, {"a click above the thumb", -ShownRows, -ShownRows},
+    };
+    for (const Step& step : steps) {
+        if (step.beyond > 0) {
+            scrollBar(list().rowCount - ShownRows + 1);
+        } else {
+            scrollBar(1);
+        }
+        const int top = shownIds().front();
+        scrollBar(step.beyond > 0 ? list().rowCount - ShownRows + 1 + step.beyond : 1 + step.beyond);
+        EXPECT_EQ(shownIds().front(), top + step.moved) << step.what << ": " << describeList();
+        expectConsecutive(shownIds().front(), step.what);
+    }
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, thumb_showsThePlaceInTheWholeListAndTakesTheListThere)
+{
+    start(300);
+    EXPECT_EQ(thumb(), 0) << "at the first item";
+    wheelToTheEnd(true, "the wheel down");
+    EXPECT_EQ(shownIds().back(), 300) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange) << "at the last item";
+    wheelToTheEnd(false, "the wheel up");
+    EXPECT_EQ(shownIds().front(), 1) << describeList();
+    EXPECT_EQ(thumb(), 0);
+
+    simulator().key("Down");
+    const int selectedAt = list().selectedRow - list().firstRow;
+    dropThumb(500);
+    const int top = shownIds().front();
+    EXPECT_NEAR(top, 150, 5) << "dropped halfway: " << describeList();
+    expectConsecutive(top, "dropped halfway");
+    EXPECT_NEAR(thumb(), 500, 20);
+    EXPECT_EQ(list().selectedRow - list().firstRow, selectedAt) << "the selection keeps its place among the rows";
+    wheel(1);
+    EXPECT_EQ(shownIds().front(), top - 3) << "the wheel reads on before the dropped place: " << describeList();
+    simulator().key("PageDown");
+    EXPECT_GT(thumb(), 0);
+    EXPECT_LT(thumb(), rt::ListState::ThumbRange);
+
+    dropThumb(rt::ListState::ThumbRange);
+    EXPECT_EQ(shownIds().back(), 300) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange);
+    dropThumb(10);
+    EXPECT_GT(thumb(), 0) << "near the top, but not at the first item: " << describeList();
+    EXPECT_GT(shownIds().front(), 1);
+    dropThumb(0);
+    EXPECT_EQ(shownIds().front(), 1) << describeList();
+    EXPECT_EQ(thumb(), 0);
+    EXPECT_LE(program->largestPage(), mostRowsInMemory);
+}
+
+TEST_F(RecordBrowserTest, searchResult_theMouseAndTheThumbReachEveryItemItHolds)
+{
+    Setting setting;
+    setting.filter = [](const data_test::ItemRecord& item) { return item.id % 3 == 0 ? 0 : 2; };
+    start(300, setting);
+    auto expectFound = [&](const std::string& what) {
+        for (const int id : shownIds()) {
+            EXPECT_EQ(id % 3, 0) << what << ": " << describeList();
+        }
+    };
+    EXPECT_EQ(shownIds().front(), 3);
+    EXPECT_EQ(thumb(), 0);
+    dropThumb(500);
+    EXPECT_NEAR(shownIds().front(), 150, 6) << describeList();
+    expectFound("dropped halfway");
+    wheelToTheEnd(true, "the wheel down");
+    EXPECT_EQ(shownIds().back(), 300) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange);
+    expectFound("at the end");
+    wheelToTheEnd(false, "the wheel up");
+    EXPECT_EQ(shownIds().front(), 3) << describeList();
+    EXPECT_EQ(thumb(), 0);
 }
 
 TEST_F(RecordBrowserTest, listMadeTaller_readsTheRowsItNowShows)

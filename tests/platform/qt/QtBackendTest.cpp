@@ -941,6 +941,75 @@ TEST_F(QtBackendTest, listScrolling_byWheelAndScrollBar_reachesTheModel)
     });
 }
 
+// A list that holds a page of a longer list: the wheel, the arrows and the trough ask for the rows beyond
+// the page, and the dropped thumb for a place in the whole list, which its thumb shows.
+TEST_F(QtBackendTest, listHoldingAPage_scrollsBeyondItAndItsThumbShowsThePlaceInTheWholeList)
+{
+    QtProgram run = program();
+    run.run([&] {
+        run.onWindowThread([&] {
+            for (int n = 5; n <= 30; ++n) {
+                variables.rows->bufferAs<Row>().name = "row " + std::to_string(n);
+                variables.rows->bufferAs<Row>().number = n;
+                variables.rows->AppendQueueEntry();
+            }
+            rt::CurrentWindow()->control(Names)->list->setThumbSpan(200, 600);
+            rt::RedisplayControls(Names, Names);
+        });
+        auto* list = run.control<rt::qt::ListBox>(Names);
+        auto* bar = list->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(list->list().rowCount, 30);
+        EXPECT_EQ(bar->value(), 200) << "at its first row the thumb is where the model puts it";
+        const int lastTop = 30 - list->visibleRows() + 1;
+        // The model's rows scrolled to their end: the thumb is at the span's end.
+        run.onWindowThread([&] {
+            rt::Control& names = *rt::CurrentWindow()->control(Names);
+            names.list->scrollTo(names, lastTop);
+            rt::RedisplayControls(Names, Names);
+        });
+        run.settle();
+        ASSERT_EQ(list->list().firstRow, lastTop);
+        EXPECT_EQ(bar->value(), 600);
+
+        struct Move {
+            const char* what;
+            std::function<void()> act;
+            int rowsBeyond;
+        };
+        const QPoint inside(20, 60);
+        QWheelEvent down(inside, list->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        const Move moves[] = {
+            {"a notch of the wheel", [&] { QApplication::sendEvent(list, &down); }, 3},
+            {"the down arrow", [&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, 1},
+            {"a click in the trough", [&] { bar->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+             list->visibleRows()},
+        };
+        for (const Move& move : moves) {
+            move.act();
+            run.settle();
+            const int beyond =
+                run.onWindowThread([] { return rt::CurrentWindow()->control(Names)->list->takeOverscroll(); });
+            EXPECT_EQ(beyond, move.rowsBeyond) << move.what;
+            EXPECT_THAT(run.takeEvents(), testing::Contains(SeenEvent{EVENT::ScrollDown, Names, 0, run.window()}))
+                << move.what;
+            EXPECT_EQ(bar->value(), 600) << move.what << ": the thumb waits for the model";
+        }
+
+        // A drag moves the thumb alone; the drop asks for the rows at its place.
+        bar->setSliderDown(true);
+        bar->setSliderPosition(450);
+        run.settle();
+        EXPECT_TRUE(run.takeEvents().empty()) << "no rows are read while the thumb is held";
+        bar->setSliderDown(false);
+        run.settle();
+        EXPECT_THAT(run.takeEvents(), testing::Contains(SeenEvent{EVENT::ScrollDrag, Names, 0, run.window()}));
+        EXPECT_EQ(run.onWindowThread([] { return rt::CurrentWindow()->control(Names)->list->takeDroppedShare(); }),
+                  450);
+    });
+}
+
 TEST_F(QtBackendTest, windowUnderANestedOne_takesNoInputUntilItRunsAgain)
 {
     rt::WindowId nested = 0;
