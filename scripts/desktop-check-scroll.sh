@@ -3,11 +3,13 @@
 # browse's list with the mouse: the wheel down to the last item and back, then its scroll bar's thumb dragged
 # to the bottom and to the middle. Checks the rows shown and the thumb's place from the program's account
 # of its windows (VARIDA_DESKTOP_STATE), and the thumb on screenshots.
-# Usage: scripts/desktop-check-scroll.sh PROGRAM [SCREENSHOT-PREFIX]
+# Usage: scripts/desktop-check-scroll.sh PROGRAM [SCREENSHOT-FOLDER]
 set -euo pipefail
 
 program=$(realpath "$1")
-prefix=$(realpath -m "${2:-desktop-scroll}")
+out=$(realpath -m "${2:-desktop-check-scroll}")
+mkdir -p "$out"
+prefix=$out/scroll
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-session.sh"
 require_tools "desktop scroll check" Xvfb xdotool openbox import convert
 start_desktop
@@ -152,4 +154,5 @@ at=$(shot thumb-middle)
 ((at > 40 && at < 60)) || fail "dropped in the middle, the thumb shows at $at% of its way"
 
 exit_through_menu
+no_thread_warnings "$work/program.log" || fail "the program used a Qt object off the GUI thread (above)"
 echo "desktop scroll check passed; screenshots in $prefix-*.png"
