@@ -18,15 +18,22 @@ require_tools() {
 # the display, and removes the folder.
 start_desktop() {
     work=$(mktemp -d)
-    local number=$((90 + RANDOM % 200))
-    while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
-        number=$((90 + RANDOM % 200))
-    done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and names it, so checks started at once never share one.
+    local number=
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     desktop_xvfb=$!
     pid=
     desktop_wm=
     trap stop_desktop EXIT
+    for _ in $(seq 1 100); do
+        number=$(head -n 1 "$work/display" 2>/dev/null)
+        [[ -n "$number" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$number" ]]; then
+        echo "the virtual display did not start" >&2
+        exit 1
+    fi
     export DISPLAY=":$number"
     for _ in $(seq 1 50); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && break
