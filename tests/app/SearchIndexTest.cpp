@@ -599,6 +599,74 @@ TEST_F(SearchIndexTest, indexThatLostDocumentsIsNotReliedOnAndIsMadeAnewAtTheNex
     EXPECT_TRUE(reports.empty());
 }
 
+// What SQLite's integrity check says of the file: "ok" or its first complaint.
+std::string integrityOf(const std::string& path)
+{
+    rt::SqlConnection connection;
+    if (connection.open(path, 0x1) != 0) {
+        return "cannot open";
+    }
+    rt::SqlStatement check(connection, "PRAGMA integrity_check");
+    return check.step() == rt::SqlStatement::Step::HasRow ? std::string(check.textAt(0)) : "cannot check";
+}
+
+// An index of item numbers damaged behind SQLite's back: its entries carry twice each number, and the numbers
+// that three divides are missing, so reading numbers through it gives the same highest number again near the
+// end. Reading and writing opens still end at once; a writing open makes it anew and the file is whole again.
+TEST_F(SearchIndexTest, damagedIndexOfNumbersNeverKeepsAnOpenGoingAndIsMadeAnew)
+{
+    const int items = 3000;
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+        ASSERT_TRUE(file.begin(5));
+        for (std::int32_t id = 1; id <= items; ++id) {
+            fill(file, id, "", "item " + std::to_string(id), "", id % 500 == 0 ? "a walrus here" : "plain");
+            ASSERT_TRUE(file.add());
+        }
+        ASSERT_TRUE(file.commit());
+    }
+    {
+        rt::SqlConnection foreign;
+        ASSERT_EQ(foreign.open(path(), 0x2), 0);
+        for (const char* sql :
+             {"DROP INDEX Varida_count", "CREATE INDEX Varida_count ON Varida (ID * 2) WHERE ID % 3 <> 0",
+              "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Varida_count\" ON \"Varida\" (\"ID\")' "
+              "WHERE name = 'Varida_count'",
+              "PRAGMA writable_schema = OFF"}) {
+            ASSERT_EQ(foreign.execute(sql), 0) << sql << ": " << foreign.errorMessage();
+        }
+    }
+    ASSERT_EQ(integrityOf(path()), "row 1 missing from index Varida_count");
+    const Ids walruses{500, 1000, 1500, 2000, 2500, 3000};
+    const app::SearchSettings search{"walrus", false, false, true};
+    testing_support::Watchdog watchdog("opening a file with a damaged index of numbers", std::chrono::seconds(60));
+    {
+        rt::DataFile reader(app::VaridaDeclaration());
+        reader.setPath(path());
+        ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+        app::ItemSearchPlan plan;
+        EXPECT_EQ(plan.candidates(reader, search), nullptr) << "a reading open does not count through it";
+        EXPECT_EQ(readThroughPlan(reader, plan, search), walruses);
+    }
+    {
+        rt::DataFile writer(app::VaridaDeclaration());
+        writer.setPath(path());
+        ASSERT_TRUE(writer.open()) << rt::PushErrorText();
+        app::ItemSearchPlan plan;
+        EXPECT_EQ(readThroughPlan(writer, plan, search), walruses);
+    }
+    EXPECT_EQ(integrityOf(path()), "ok");
+    rt::DataFile reader(app::VaridaDeclaration());
+    reader.setPath(path());
+    ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+    app::ItemSearchPlan plan;
+    const auto candidates = plan.candidates(reader, search);
+    ASSERT_NE(candidates, nullptr) << "the index is relied on again";
+    EXPECT_EQ(candidates->size(), walruses.size());
+}
+
 // Keeps every state of the update's window that the program showed.
 class UpdateWindowWatch : public testing_support::RecordingBackend {
 public:
