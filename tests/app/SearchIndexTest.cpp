@@ -679,6 +679,8 @@ public:
                     percents.push_back(control.value);
                 } else if (control.label == "?UPDATE:COUNT") {
                     counts.push_back(control.screenText);
+                } else if (control.label == "?UPDATE:TEXT") {
+                    texts.push_back(control.screenText);
                 }
             }
         }
@@ -687,6 +689,7 @@ public:
 
     std::vector<int> percents;
     std::vector<std::string> counts;
+    std::vector<std::string> texts;
 
 private:
     std::mutex m_seenMutex;
@@ -728,6 +731,59 @@ TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItA
     EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
     ASSERT_FALSE(backend.counts.empty());
     EXPECT_EQ(backend.counts.back(), "1,000 of 1,000 items");
+}
+
+// A file from before the index of item numbers gets it at its first writing open. As when the search index
+// is made anew, a small file shows no window; a large one shows what is being done and how far it has come.
+TEST_F(SearchIndexTest, indexingTheItemNumbersShowsAWindowOnlyForLargeFiles)
+{
+    struct Case {
+        int items;
+        bool window;
+    };
+    for (const Case& size : {Case{1000, false}, Case{5000, true}}) {
+        SCOPED_TRACE(size.items);
+        std::filesystem::remove(path());
+        {
+            rt::DataFile file(app::VaridaDeclaration());
+            ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+            ASSERT_TRUE(file.begin(5));
+            for (std::int32_t id = 1; id <= size.items; ++id) {
+                fill(file, id, "", "subject", "", "body");
+                ASSERT_TRUE(file.add());
+            }
+            ASSERT_TRUE(file.commit());
+            rt::SqlConnection foreign;
+            ASSERT_EQ(foreign.open(path(), 0x2), 0);
+            ASSERT_EQ(foreign.execute("DROP INDEX Varida_count"), 0);
+        }
+        rt::ResetModules();
+        app::AddWindowResources();
+        app::RegisterProgramModule();
+        UpdateWindowWatch backend;
+        testing_support::Watchdog watchdog("indexing the item numbers", std::chrono::seconds(60));
+        rt::RunProcess(backend, [&] {
+            app::ShowDataFileUpdates();
+            app::ThreadData& data = app::Thread();
+            data.ItemFileRelationsRef->OpenFiles();
+            EXPECT_EQ(data.ItemFileAccessRef->UseFile(), 0) << rt::PushErrorText();
+            data.ItemFileRelationsRef->CloseFiles();
+        });
+        rt::ResetModules();
+        EXPECT_EQ(integrityOf(path()), "ok");
+        if (!size.window) {
+            EXPECT_TRUE(backend.percents.empty() && backend.texts.empty()) << "a window showed";
+            continue;
+        }
+        ASSERT_FALSE(backend.texts.empty());
+        EXPECT_EQ(backend.texts.back(), "Indexing the item numbers of the knowledge base");
+        EXPECT_EQ(backend.percents.front(), 0);
+        EXPECT_EQ(backend.percents.back(), 100);
+        EXPECT_GE(std::set<int>(backend.percents.begin(), backend.percents.end()).size(), 5u) << "the bar advances";
+        EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
+        ASSERT_FALSE(backend.counts.empty());
+        EXPECT_EQ(backend.counts.back(), "5,000 of 5,000 items");
+    }
 }
 
 } // namespace
