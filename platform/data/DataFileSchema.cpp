@@ -363,8 +363,9 @@ public:
         }
         // In steps of rowids, so that the watcher hears how far it has come. Each step deletes what it copied:
         // the pages the old records free take the next step's new ones, so the file ends about as large as a
-        // new file of the same items, not as large as both tables together. It is still one transaction.
-        constexpr int recordsPerStep = 256;
+        // new file of the same items, not as large as both tables together. It is still one transaction. The
+        // first step has no freed pages to take, so a step is a small part of a small file.
+        const int recordsPerStep = static_cast<int>(std::clamp<std::int64_t>(total / 128, 4, 256));
         SqlStatement boundary(connection_, stepBoundary(datasql::quoted(before), recordsPerStep));
         SqlStatement copy(connection_, "INSERT INTO " + datasql::quoted(label) + " (" + columns + ") SELECT " + values +
                                            " FROM " + datasql::quoted(before) +
@@ -1040,11 +1041,13 @@ bool DataFile::checkRoomForUpdate(int version)
     }
     const std::uint64_t growthQuarters = hasMemoText ? 5 : 10;
     // The update writes every item anew in one transaction. Until it commits, the log beside the file holds
-    // every page it writes, about what the new layout takes; then the file grows to that size, reusing the
-    // pages the old table gave up.
+    // every page it writes, about what the new layout takes, a header for each and SQLite's shared-memory
+    // index of them; the checkpoint then grows the file to that size, reusing the pages the old table gave up,
+    // while the log is still whole. A tenth more, and a quarter of a megabyte, cover what a small file spends
+    // on the index's own structure and what the estimate of the new layout misses.
     const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(pages - freePages, 0) * pageSize);
     const auto size = static_cast<std::uint64_t>(pages * pageSize);
-    const std::uint64_t updated = used / 4 * growthQuarters;
+    const std::uint64_t updated = used / 40 * growthQuarters * 11 + 256 * 1024;
     const std::uint64_t needed = updated + (updated > size ? updated - size : 0);
     const std::optional<std::uint64_t> room = diskroom::freeBytes(path_);
     if (!room || *room >= needed) {
@@ -1053,8 +1056,9 @@ bool DataFile::checkRoomForUpdate(int version)
     setLastError(DiskFullError, describe() + " must be updated from schema version " + std::to_string(version) +
                                     " for this version of the program. The update needs about " +
                                     diskroom::describe(needed) + " of free room on the disk that holds it, which has " +
-                                    diskroom::describe(*room) +
-                                    ": make room there and open it again. Nothing was changed");
+                                    diskroom::describe(*room, diskroom::Rounding::Down) + ": make at least " +
+                                    diskroom::describe(needed - *room) +
+                                    " more room there and open it again. Nothing was changed");
     return false;
 }
 } // namespace rt

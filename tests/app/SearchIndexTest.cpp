@@ -384,31 +384,77 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
     }
 }
 
-// The update writes the items anew but gives the old table's room back: the file ends about as large as a
-// compacted copy of itself, which is what a new file of the same items takes.
-TEST_F(SearchIndexTest, updatedFileIsNoLargerThanACompactedCopyOfIt)
+std::uint64_t sizeOf(const std::filesystem::path& path)
+{
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(path, missing);
+    return missing ? 0 : size;
+}
+
+std::uint64_t onDisk(const std::string& path)
+{
+    return sizeOf(path) + sizeOf(path + "-wal") + sizeOf(path + "-shm");
+}
+
+// The update writes the items anew but gives the old table's room back: the file ends within a tenth of a
+// compacted copy of itself, which is what a new file of the same items takes. The room it asks for beforehand
+// covers what it really adds to the disk at its peak: its log until it commits, then the file growing at the
+// checkpoint while the log is still whole (a reader from before the update keeps the open's own checkpoint
+// from taking the log, so that it can be measured).
+TEST_F(SearchIndexTest, updateFitsTheRoomItAsksForAndEndsNearACompactedCopy)
 {
     const rt::FileDeclaration versionOne = olderDeclaration(1);
     const rt::FileDeclaration versionTwo = olderDeclaration(2);
-    for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
-        SCOPED_TRACE(older->schemaVersion());
-        std::filesystem::remove(path());
-        std::filesystem::remove(m_folder / "compacted.sqlite3");
-        ASSERT_NO_FATAL_FAILURE(writeOlderFile(*older, 3000));
-        const auto olderSize = std::filesystem::file_size(path());
-        {
+    for (const int items : {300, 1000}) {
+        for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
+            SCOPED_TRACE(std::to_string(items) + " items of version " + std::to_string(older->schemaVersion()));
+            for (const char* suffix : {"", "-wal", "-shm", "-older"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::remove(m_folder / "compacted.sqlite3");
+            ASSERT_NO_FATAL_FAILURE(writeOlderFile(*older, items));
+            std::filesystem::copy_file(path(), path() + "-older");
+            const std::uint64_t before = onDisk(path());
+            std::uint64_t peak = before;
+            {
+                rt::SqlConnection reader;
+                ASSERT_EQ(reader.open(path(), 0x1), 0);
+                ASSERT_EQ(reader.execute("BEGIN"), 0);
+                ASSERT_EQ(reader.execute("SELECT count(*) FROM sqlite_master"), 0);
+                rt::setSchemaUpdateObserver(
+                    [&](const rt::SchemaUpdateProgress&) { peak = std::max(peak, onDisk(path())); });
+                {
+                    rt::DataFile file(app::VaridaDeclaration());
+                    file.setPath(path());
+                    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+                }
+                rt::setSchemaUpdateObserver({});
+                const std::uint64_t log = sizeOf(path() + "-wal") + sizeOf(path() + "-shm");
+                ASSERT_EQ(reader.execute("COMMIT"), 0);
+                reader.close();
+                rt::SqlConnection writer;
+                ASSERT_EQ(writer.open(path(), 0x2), 0);
+                ASSERT_EQ(writer.execute("PRAGMA wal_checkpoint(TRUNCATE)"), 0);
+                peak = std::max({peak, onDisk(path()), std::max<std::uint64_t>(sizeOf(path()), before) + log});
+                ASSERT_EQ(writer.execute("VACUUM INTO 'compacted.sqlite3'"), 0) << writer.errorMessage();
+            }
+            const auto updated = sizeOf(path());
+            const auto compacted = sizeOf(m_folder / "compacted.sqlite3");
+            EXPECT_LE(updated, compacted + compacted / 10);
+
+            // With a byte less room than the update took, the older file is refused untouched.
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::copy_file(path() + "-older", path(), std::filesystem::copy_options::overwrite_existing);
+            const std::uint64_t took = peak - before;
+            rt::diskroom::setProbe([took](const std::string&) { return std::optional<std::uint64_t>(took - 1); });
             rt::DataFile file(app::VaridaDeclaration());
             file.setPath(path());
-            ASSERT_TRUE(file.open()) << rt::PushErrorText();
+            EXPECT_FALSE(file.open()) << "the update took " << took << " bytes";
+            EXPECT_EQ(rt::LastErrorCode(), rt::DiskFullError);
+            rt::diskroom::setProbe({});
         }
-        {
-            rt::SqlConnection connection;
-            ASSERT_EQ(connection.open(path(), 0x2), 0);
-            ASSERT_EQ(connection.execute("VACUUM INTO 'compacted.sqlite3'"), 0) << connection.errorMessage();
-        }
-        const auto updated = std::filesystem::file_size(path());
-        const auto compacted = std::filesystem::file_size(m_folder / "compacted.sqlite3");
-        EXPECT_LE(updated, compacted + compacted / 10) << "older file " << olderSize << " bytes";
     }
 }
 
