@@ -549,6 +549,50 @@ TEST_F(SearchIndexTest, updateWithoutRoomOnTheDiskSaysWhatItNeedsAndChangesNothi
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
 
+    // The least room it accepts, found by halving (a refused open writes nothing). Just below it, and at a few
+    // other shortfalls, the room there is never reads as the room it needs, and the message says how much more
+    // to make.
+    std::filesystem::copy_file(path(), path() + "-older", std::filesystem::copy_options::overwrite_existing);
+    std::uint64_t low = 0;
+    std::uint64_t high = std::filesystem::file_size(path()) * 16;
+    while (low + 1 < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        rt::diskroom::setProbe([middle](const std::string&) { return std::optional<std::uint64_t>(middle); });
+        bool accepted = false;
+        {
+            rt::DataFile probe(app::VaridaDeclaration());
+            probe.setPath(path());
+            accepted = probe.open();
+            ASSERT_TRUE(accepted || rt::LastErrorCode() == rt::DiskFullError) << rt::PushErrorText();
+        }
+        (accepted ? high : low) = middle;
+        if (accepted) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::copy_file(path() + "-older", path(), std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    auto figure = [](const std::string& text, const std::string& lead, const std::string& tail) {
+        const std::size_t start = text.find(lead);
+        const std::size_t end = start == std::string::npos ? start : text.find(tail, start + lead.size());
+        return end == std::string::npos ? std::string() : text.substr(start + lead.size(), end - start - lead.size());
+    };
+    for (const std::uint64_t shortBy : {std::uint64_t{1}, std::uint64_t{20'000}, std::uint64_t{270'000}, high / 3}) {
+        const std::uint64_t room = high - shortBy;
+        rt::diskroom::setProbe([room](const std::string&) { return std::optional<std::uint64_t>(room); });
+        rt::DataFile probe(app::VaridaDeclaration());
+        probe.setPath(path());
+        EXPECT_FALSE(probe.open());
+        const std::string text = rt::PushErrorText();
+        const std::string needs = figure(text, "needs about ", " of free room");
+        const std::string has = figure(text, "which has ", ": make at least ");
+        const std::string more = figure(text, "make at least ", " more room there");
+        EXPECT_FALSE(needs.empty() || has.empty() || more.empty()) << text;
+        EXPECT_NE(needs, has) << text;
+    }
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+
     // Room for the update as the file stands.
     const auto size = std::filesystem::file_size(path());
     rt::diskroom::setProbe([size](const std::string&) { return std::optional<std::uint64_t>(size * 4); });
