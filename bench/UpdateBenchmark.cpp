@@ -121,22 +121,6 @@ std::optional<Result> measure(const fs::path& folder, int version, int items)
     }
     result.before = onDisk(path);
     fs::copy_file(path, path + "-older", fs::copy_options::overwrite_existing);
-    // The least room the open accepts, found by halving: a refused open writes nothing.
-    std::uint64_t low = 0;
-    std::uint64_t high = result.before * 16;
-    while (low + 1024 < high) {
-        const std::uint64_t middle = low + (high - low) / 2;
-        (acceptedWithRoom(path, middle) ? high : low) = middle;
-        if (high == middle) {
-            // An accepted open updated the file: start again from the older file.
-            for (const char* suffix : {"-wal", "-shm"}) {
-                fs::remove(path + suffix);
-            }
-            fs::copy_file(path + "-older", path, fs::copy_options::overwrite_existing);
-        }
-    }
-    result.estimate = high;
-    acceptedWithRoom(path, high - 1, &result.message);
     // The log only grows until the update commits; the checkpoint then grows the file while the log is still
     // whole. A reader from before the update keeps the open's checkpoint from taking the log, so that it can
     // be measured whole; the checkpoint then runs here.
@@ -174,7 +158,29 @@ std::optional<Result> measure(const fs::path& folder, int version, int items)
         std::fprintf(stderr, "cannot compact: %s\n", connection.errorMessage().c_str());
         return std::nullopt;
     }
+    connection.close();
     result.compacted = sizeOf(path + "-compacted");
+    // The older file again, for the room the open asks for.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::remove(path + suffix);
+    }
+    fs::copy_file(path + "-older", path, fs::copy_options::overwrite_existing);
+    // The least room the open accepts, found by halving: a refused open writes nothing.
+    std::uint64_t low = 0;
+    std::uint64_t high = result.before * 16;
+    while (low + 1024 < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        (acceptedWithRoom(path, middle) ? high : low) = middle;
+        if (high == middle) {
+            // An accepted open updated the file: start again from the older file.
+            for (const char* suffix : {"-wal", "-shm"}) {
+                fs::remove(path + suffix);
+            }
+            fs::copy_file(path + "-older", path, fs::copy_options::overwrite_existing);
+        }
+    }
+    result.estimate = high;
+    acceptedWithRoom(path, high - 1, &result.message);
     return result;
 }
 
