@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         rt::setSchemaUpdateObserver({});
+        rt::setSchemaUpdateStopTest({});
         rt::diskroom::setProbe({});
         AppTestFolder::TearDown();
     }
@@ -526,6 +527,39 @@ TEST_F(SearchIndexTest, updateKilledMidwayLeavesTheOlderFileByteForByte)
         ASSERT_TRUE(file.open()) << rt::PushErrorText();
     }
     EXPECT_EQ(itemsReadBy(app::VaridaDeclaration(), path()), items);
+}
+
+// A long update stops as soon as whoever opens the file asks (the user ends the program): the open fails
+// saying so, and the older file stays byte for byte, to be updated at the next open.
+TEST_F(SearchIndexTest, updateStopsWhenAskedAndLeavesTheOlderFile)
+{
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, 1500));
+    const std::string before = bytesOf(path());
+    bool asked = false;
+    std::int64_t doneWhenStopped = -1;
+    rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) {
+        if (!asked && report.done > 0) {
+            asked = true;
+        }
+        if (report.finished) {
+            doneWhenStopped = report.done;
+        }
+    });
+    rt::setSchemaUpdateStopTest([&] { return asked; });
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        file.setPath(path());
+        EXPECT_FALSE(file.open());
+        const std::string message = rt::PushErrorText();
+        EXPECT_NE(message.find("the update was stopped, so nothing was changed"), std::string::npos) << message;
+    }
+    rt::setSchemaUpdateStopTest({});
+    EXPECT_LT(doneWhenStopped, 1500) << "it went on to the end";
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.open()) << rt::PushErrorText();
 }
 
 // An update that the disk has no room for is refused before it starts, saying how much room it needs; the
