@@ -1,7 +1,7 @@
 // Measures the one-time update of an item file of versions 1 and 2 to the current layout: the room on the disk
 // it really takes at its peak (the file and SQLite's log and shared-memory files beside it, sampled as it runs
 // and at its checkpoint) against the room the open asks for beforehand, the updated file against a compacted
-// copy of it (VACUUM INTO), and the message a disk with slightly too little room gets.
+// copy of it (VACUUM INTO), and the message a disk with slightly too little room gets (within a kilobyte).
 //
 // Usage: varida_update_benchmark [items ...] [--folder FOLDER]
 //          default: 300 1000 3000 40000 items, in a new folder in the temporary folder
@@ -180,7 +180,7 @@ std::optional<Result> measure(const fs::path& folder, int version, int items)
         }
     }
     result.estimate = high;
-    acceptedWithRoom(path, high - 1, &result.message);
+    acceptedWithRoom(path, low, &result.message);
     return result;
 }
 
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
             messages.push_back(result->message);
         }
     }
-    std::printf("\nWith a byte less room than asked for:\n");
+    std::printf("\nWith slightly less room than asked for:\n");
     for (const std::string& message : messages) {
         std::printf("- %s\n", message.c_str());
     }
