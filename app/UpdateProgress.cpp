@@ -6,6 +6,7 @@
 #include "WindowResources.h"
 #include "platform/data/FileDeclaration.h"
 #include "platform/runtime/FixedText.h"
+#include "platform/runtime/Process.h"
 #include "platform/runtime/Properties.h"
 #include "platform/runtime/PropertyTable.h"
 #include "platform/runtime/RuntimeThread.h"
@@ -55,9 +56,9 @@ void showProgress(const rt::SchemaUpdateProgress& progress)
         return;
     }
     if (progress.started) {
-        // Making a small index anew is over before a window could be read.
+        // Making a small index is over before a window could be read.
         if (rt::FindWindowDefinition(ResourceKey, "UPDATEWINDOW") == nullptr ||
-            (progress.searchIndexOnly && progress.total < LargeIndex)) {
+            ((progress.searchIndexOnly || progress.countIndexOnly) && progress.total < LargeIndex)) {
             return;
         }
         shown.percent = 0;
@@ -70,6 +71,9 @@ void showProgress(const rt::SchemaUpdateProgress& progress)
             if (progress.searchIndexOnly) {
                 rt::SetWindowProperty(*shown.window, 1, PROP::Text, std::nullopt,
                                       "Making the search index of the knowledge base anew");
+            } else if (progress.countIndexOnly) {
+                rt::SetWindowProperty(*shown.window, 1, PROP::Text, std::nullopt,
+                                      "Indexing the item numbers of the knowledge base");
             }
             rt::OpenWindowObject(*shown.window);
             rt::Window::showChangesNow();
@@ -119,6 +123,8 @@ void AddUpdateProgressWindow()
 void ShowDataFileUpdates()
 {
     rt::setSchemaUpdateObserver(showProgress);
+    // A long update must not keep the program from ending: Exit and the close box stop it.
+    rt::setSchemaUpdateStopTest(rt::ThreadAskedToEnd);
 }
 
 } // namespace app

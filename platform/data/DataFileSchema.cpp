@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -161,6 +162,113 @@ std::string searchDocumentOf(const FileDeclaration& declaration)
     return call + ")";
 }
 
+// The last rowid and the count of the next step of at most `records` records after rowid ?1. It reads the
+// table's own tree, never an index: an index that lost rows or holds wrong ones could give a step that ends
+// where the last one did, and a loop over the records would never end.
+std::string stepBoundary(const std::string& quotedTable, int records)
+{
+    return "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " + quotedTable +
+           " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT " + std::to_string(records) + ")";
+}
+
+// While it lives, SQLite calls back every few thousand steps of its machine, also inside one long
+// statement: the work stops (SQLITE_INTERRUPT) as soon as whoever opens the file asks for it, and `steps`
+// hears how much work has been done.
+class LongWork {
+public:
+    explicit LongWork(SqlConnection& connection, std::function<void(std::int64_t)> steps = {})
+        : connection_(connection), steps_(std::move(steps))
+    {
+        sqlite3_progress_handler(connection_.handle(), interval, &LongWork::call, this);
+    }
+    ~LongWork() { sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr); }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    bool stopped() const { return stopped_; }
+
+    static constexpr int interval = 1000;
+
+private:
+    static int call(void* self)
+    {
+        auto& work = *static_cast<LongWork*>(self);
+        work.done_ += interval;
+        if (work.steps_) {
+            work.steps_(work.done_);
+        }
+        // Asking costs a lock or two, so not at every call.
+        if (work.done_ % (16 * interval) == 0 && schemaUpdateStopRequested()) {
+            work.stopped_ = true;
+        }
+        return work.stopped_ ? 1 : 0;
+    }
+
+    SqlConnection& connection_;
+    std::function<void(std::int64_t)> steps_;
+    std::int64_t done_ = 0;
+    bool stopped_ = false;
+};
+
+// The records of a table, counted in its own tree in steps that must each move on; none when they cannot be
+// counted or the work was stopped.
+std::optional<std::int64_t> countRecords(SqlConnection& connection, const std::string& quotedTable)
+{
+    SqlStatement boundary(connection, stepBoundary(quotedTable, 65536));
+    std::int64_t total = 0;
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        boundary.reset();
+        boundary.bindInteger(1, last);
+        if (boundary.step() != SqlStatement::Step::HasRow) {
+            return std::nullopt;
+        }
+        const std::int64_t count = boundary.integerAt(1);
+        if (count == 0) {
+            return total;
+        }
+        if (boundary.integerAt(0) <= last) {
+            return std::nullopt;
+        }
+        total += count;
+        last = boundary.integerAt(0);
+    }
+}
+
+// Makes the small index of numbers, or makes it anew, reporting how far it has come. The records are not
+// counted first, which would read the whole table once more: the search index's count of documents stands in
+// for them, and decides as for a rebuild of the search index whether a window shows.
+bool makeCountIndex(SqlConnection& connection, const FileDeclaration& declaration, std::string_view path,
+                    const std::string& sql)
+{
+    SchemaUpdateProgress report{declaration.label(), path, declaration.schemaVersion(), declaration.schemaVersion()};
+    report.countIndexOnly = true;
+    report.total = indexedDocuments(connection, declaration).value_or(0);
+    report.started = true;
+    reportSchemaUpdate(report);
+    report.started = false;
+    // Making an index of one number takes SQLite's machine about nine steps a record, read and written.
+    constexpr std::int64_t stepsPerRecord = 9;
+    int rc = SQLITE_OK;
+    {
+        LongWork work(connection, [&](std::int64_t steps) {
+            const std::int64_t done = std::min(steps / stepsPerRecord, report.total);
+            if (done != report.done) {
+                report.done = done;
+                reportSchemaUpdate(report);
+            }
+        });
+        rc = connection.execute(sql);
+    }
+    if (rc == SQLITE_OK) {
+        report.done = report.total;
+        reportSchemaUpdate(report);
+    }
+    report.finished = true;
+    reportSchemaUpdate(report);
+    return rc == SQLITE_OK;
+}
+
 class ConnectionUpdate : public SchemaUpdate {
 public:
     ConnectionUpdate(SqlConnection& connection, const FileDeclaration& declaration, SchemaUpdateProgress report)
@@ -255,11 +363,10 @@ public:
         }
         // In steps of rowids, so that the watcher hears how far it has come. Each step deletes what it copied:
         // the pages the old records free take the next step's new ones, so the file ends about as large as a
-        // new file of the same items, not as large as both tables together. It is still one transaction.
-        constexpr int recordsPerStep = 256;
-        SqlStatement boundary(connection_, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " +
-                                               datasql::quoted(before) + " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
-                                               std::to_string(recordsPerStep) + ")");
+        // new file of the same items, not as large as both tables together. It is still one transaction. The
+        // first step has no freed pages to take, so a step is a small part of a small file.
+        const int recordsPerStep = static_cast<int>(std::clamp<std::int64_t>(total / 128, 4, 256));
+        SqlStatement boundary(connection_, stepBoundary(datasql::quoted(before), recordsPerStep));
         SqlStatement copy(connection_, "INSERT INTO " + datasql::quoted(label) + " (" + columns + ") SELECT " + values +
                                            " FROM " + datasql::quoted(before) +
                                            " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
@@ -282,6 +389,9 @@ public:
                 break;
             }
             const std::int64_t upTo = boundary.integerAt(0);
+            if (upTo <= last) {
+                return failStep();
+            }
             copy.reset();
             copy.bindInteger(1, last);
             copy.bindInteger(2, upTo);
@@ -330,6 +440,16 @@ public:
     std::string foreign; // why the table turned out to be another program's
 
 private:
+    // A step that does not move past the last one; always false.
+    bool failStep()
+    {
+        if (problem.empty()) {
+            problem = "its records could not be read in order of their numbers (the file is damaged)";
+            resultCode = SQLITE_CORRUPT;
+        }
+        return false;
+    }
+
     // Notes why a statement failed; always false.
     bool fail(int rc)
     {
@@ -659,7 +779,13 @@ bool DataFile::prepareSchema(bool writable)
             reportSchemaUpdate(report);
             report.started = false;
             ConnectionUpdate update(connection_, declaration_, report);
-            const bool migrated = declaration_.migration()(update, version);
+            bool stopped = false;
+            bool migrated = false;
+            {
+                const LongWork work(connection_);
+                migrated = declaration_.migration()(update, version);
+                stopped = work.stopped();
+            }
             report.finished = true;
             reportSchemaUpdate(report);
             if (!migrated || connection_.execute("PRAGMA user_version = " +
@@ -668,6 +794,11 @@ bool DataFile::prepareSchema(bool writable)
                 connection_.execute("ROLLBACK");
                 if (!update.foreign.empty()) {
                     setLastError(ForeignFileError, describe() + " was made by another program: " + update.foreign);
+                } else if (stopped) {
+                    setLastError(DataFileError, describe() + " was not updated from schema version " +
+                                                    std::to_string(version) +
+                                                    ": the update was stopped, so nothing was changed; it starts "
+                                                    "again at the next open");
                 } else if (update.diskFull) {
                     setLastError(DiskFullError, describe() + " could not be updated from schema version " +
                                                     std::to_string(version) +
@@ -725,59 +856,93 @@ void DataFile::checkSearchIndex(bool writable)
         return;
     }
     const std::string countIndex = countIndexStatement(declaration_);
+    const std::string countName = declaration_.label() + "_count";
+    const std::string table = datasql::quoted(declaration_.label());
     // Another tool can take documents out of the index ('delete', 'delete-all') where no trigger sees it; the
     // index then holds fewer documents than the file has records, and searches through it would miss items.
     // Both counts come from one read transaction, so a writer committing meanwhile is seen whole or not at all.
     // Without the small index of numbers the records are not counted here: a writing open makes it first
-    // (once; it reads the whole table), a reading open searches without the search index.
-    auto inStep = [&](bool& counted) {
-        counted = false;
+    // (once; it reads the whole table), a reading open searches without the search index. That index is only
+    // counted through when its lowest and highest numbers are the table's: a damaged one is not relied on.
+    struct Counts {
+        bool agree = false;     // the search index holds a document for every record
+        bool counted = false;   // the records could be counted through the index of numbers
+        bool countSound = true; // the index of numbers ends where the table does
+        std::int64_t records = 0;
+    };
+    auto inStep = [&] {
+        Counts counts;
         if (connection_.execute("BEGIN") != SQLITE_OK) {
-            return false;
+            return counts;
         }
-        bool agree = false;
         {
             bool canCount = countIndex.empty();
             if (!canCount) {
                 SqlStatement present(connection_, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
-                present.bindText(1, declaration_.label() + "_count");
+                present.bindText(1, countName);
                 canCount = present.step() == SqlStatement::Step::HasRow;
             }
-            counted = canCount;
+            if (canCount && !countIndex.empty()) {
+                const std::string indexed = table + " INDEXED BY " + datasql::quoted(countName);
+                const std::string own = table + " NOT INDEXED";
+                SqlStatement ends(connection_, "SELECT (SELECT min(rowid) FROM " + indexed +
+                                                   ") IS (SELECT min(rowid) FROM " + own +
+                                                   ") AND (SELECT max(rowid) FROM " + indexed +
+                                                   ") IS (SELECT max(rowid) FROM " + own + ")");
+                counts.countSound = ends.step() == SqlStatement::Step::HasRow && ends.integerAt(0) == 1;
+                canCount = counts.countSound;
+            }
+            counts.counted = canCount;
             if (canCount) {
-                SqlStatement records(connection_, "SELECT count(*) FROM " + datasql::quoted(declaration_.label()));
+                SqlStatement records(connection_, "SELECT count(*) FROM " + table);
                 const std::optional<std::int64_t> documents = indexedDocuments(connection_, declaration_);
-                agree = records.step() == SqlStatement::Step::HasRow && documents && records.integerAt(0) == *documents;
+                if (records.step() == SqlStatement::Step::HasRow) {
+                    counts.records = records.integerAt(0);
+                    counts.agree = documents && counts.records == *documents;
+                }
             }
         }
         connection_.execute("COMMIT");
-        return agree;
+        return counts;
     };
-    bool counted = false;
-    if (inStep(counted)) {
+    Counts counts = inStep();
+    if (counts.agree) {
         searchIndexTrusted_ = true;
         return;
     }
-    if (!writable) {
+    if (!writable || schemaUpdateStopRequested()) {
         return;
     }
-    if (!counted && !countIndex.empty()) {
-        SchemaUpdateProgress report{declaration_.label(), path_, declaration_.schemaVersion(),
-                                    declaration_.schemaVersion()};
-        report.started = true;
-        reportSchemaUpdate(report);
-        report.started = false;
-        const int rc = connection_.execute(countIndex);
-        report.finished = true;
-        reportSchemaUpdate(report);
-        if (rc != SQLITE_OK || inStep(counted)) {
-            searchIndexTrusted_ = rc == SQLITE_OK;
-            return;
+    if (!countIndex.empty()) {
+        // The index of numbers is made when it is missing, and made anew when it ends elsewhere than the table
+        // or counts other records than the table holds: a search index that seems to have lost documents may
+        // only be counted wrong.
+        bool make = !counts.counted;
+        std::string sql = countIndex;
+        if (counts.counted || !counts.countSound) {
+            sql = "REINDEX " + datasql::quoted(countName);
+            if (!counts.countSound) {
+                make = true;
+            } else {
+                const LongWork work(connection_);
+                const std::optional<std::int64_t> records = countRecords(connection_, table);
+                make = records && *records != counts.records;
+            }
+        }
+        if (make) {
+            if (!makeCountIndex(connection_, declaration_, path_, sql)) {
+                return;
+            }
+            counts = inStep();
+            if (counts.agree) {
+                searchIndexTrusted_ = true;
+                return;
+            }
         }
     }
     // Whatever stops the index being made anew (another writer's lock, a full disk) only leaves searches
     // reading every record; the open itself goes on.
-    searchIndexTrusted_ = rebuildSearchIndex();
+    searchIndexTrusted_ = counts.countSound && rebuildSearchIndex();
 }
 
 bool DataFile::rebuildSearchIndex()
@@ -808,16 +973,15 @@ bool DataFile::rebuildSearchIndex()
     report.started = true;
     reportSchemaUpdate(report);
     report.started = false;
+    const LongWork work(connection_);
     bool made = connection_.execute("INSERT INTO " + index + " (" + index + ") VALUES ('delete-all')") == SQLITE_OK;
     {
         // In steps of rowids, so that the watcher hears how far it has come.
         constexpr int recordsPerStep = 1024;
-        SqlStatement boundary(connection_, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " + table +
-                                               " WHERE rowid > ?1 ORDER BY rowid LIMIT " +
-                                               std::to_string(recordsPerStep) + ")");
+        SqlStatement boundary(connection_, stepBoundary(table, recordsPerStep));
         SqlStatement add(connection_, "INSERT INTO " + index + " (rowid, \"document\") SELECT rowid, " +
                                           searchDocumentOf(declaration_) + " FROM " + table +
-                                          " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
+                                          " NOT INDEXED WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
         made = made && boundary.ok() && add.ok();
         std::int64_t last = std::numeric_limits<std::int64_t>::min();
         while (made) {
@@ -833,6 +997,10 @@ bool DataFile::rebuildSearchIndex()
                 break;
             }
             const std::int64_t upTo = boundary.integerAt(0);
+            if (upTo <= last) {
+                made = false; // the table's own tree never gives a step back; a damaged file might
+                break;
+            }
             add.reset();
             add.bindInteger(1, last);
             add.bindInteger(2, upTo);
@@ -876,11 +1044,13 @@ bool DataFile::checkRoomForUpdate(int version)
     }
     const std::uint64_t growthQuarters = hasMemoText ? 5 : 10;
     // The update writes every item anew in one transaction. Until it commits, the log beside the file holds
-    // every page it writes, about what the new layout takes; then the file grows to that size, reusing the
-    // pages the old table gave up.
+    // every page it writes, about what the new layout takes, a header for each and SQLite's shared-memory
+    // index of them; the checkpoint then grows the file to that size, reusing the pages the old table gave up,
+    // while the log is still whole. A tenth more, and a quarter of a megabyte, cover what a small file spends
+    // on the index's own structure and what the estimate of the new layout misses.
     const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(pages - freePages, 0) * pageSize);
     const auto size = static_cast<std::uint64_t>(pages * pageSize);
-    const std::uint64_t updated = used / 4 * growthQuarters;
+    const std::uint64_t updated = used / 40 * growthQuarters * 11 + 256 * 1024;
     const std::uint64_t needed = updated + (updated > size ? updated - size : 0);
     const std::optional<std::uint64_t> room = diskroom::freeBytes(path_);
     if (!room || *room >= needed) {
@@ -889,8 +1059,9 @@ bool DataFile::checkRoomForUpdate(int version)
     setLastError(DiskFullError, describe() + " must be updated from schema version " + std::to_string(version) +
                                     " for this version of the program. The update needs about " +
                                     diskroom::describe(needed) + " of free room on the disk that holds it, which has " +
-                                    diskroom::describe(*room) +
-                                    ": make room there and open it again. Nothing was changed");
+                                    diskroom::describe(*room, diskroom::Rounding::Down) + ": make at least " +
+                                    diskroom::describe(needed - *room) +
+                                    " more room there and open it again. Nothing was changed");
     return false;
 }
 } // namespace rt

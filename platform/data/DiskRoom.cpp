@@ -40,7 +40,7 @@ void setProbe(Probe probe)
     probeInUse = std::move(probe);
 }
 
-std::string describe(std::uint64_t bytes)
+std::string describe(std::uint64_t bytes, Rounding rounding)
 {
     constexpr std::uint64_t kilo = 1000;
     const char* units[] = {"KB", "MB", "GB", "TB"};
@@ -50,12 +50,13 @@ std::string describe(std::uint64_t bytes)
         unit *= kilo;
         ++which;
     }
+    const std::uint64_t up = rounding == Rounding::Up ? 1 : 0;
     // Tenths below ten units, whole units above.
     if (bytes < unit * 10) {
-        const std::uint64_t tenths = (bytes * 10 + unit - 1) / unit;
+        const std::uint64_t tenths = (bytes * 10 + (unit - 1) * up) / unit;
         return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + units[which];
     }
-    return std::to_string((bytes + unit - 1) / unit) + " " + units[which];
+    return std::to_string((bytes + (unit - 1) * up) / unit) + " " + units[which];
 }
 
 } // namespace rt::diskroom

@@ -16,7 +16,9 @@ std::optional<std::uint64_t> freeBytes(const std::string& path);
 using Probe = std::function<std::optional<std::uint64_t>(const std::string& path)>;
 void setProbe(Probe probe);
 
-// "1.4 GB", "320 MB", "12 KB": a size as a user reads it, rounded up so that the room asked for is enough.
-std::string describe(std::uint64_t bytes);
+// "1.4 GB", "320 MB", "12 KB": a size as a user reads it, rounded up so that the room asked for is enough,
+// or down for the room there is, so that the two never read alike when the room is short.
+enum class Rounding { Up, Down };
+std::string describe(std::uint64_t bytes, Rounding rounding = Rounding::Up);
 
 } // namespace rt::diskroom

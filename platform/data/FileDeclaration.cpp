@@ -263,6 +263,12 @@ SchemaUpdateObserver& observerSlot()
     return observer;
 }
 
+SchemaUpdateStopTest& stopTestSlot()
+{
+    static SchemaUpdateStopTest test;
+    return test;
+}
+
 } // namespace
 
 void setSchemaUpdateObserver(SchemaUpdateObserver observer)
@@ -281,6 +287,22 @@ void reportSchemaUpdate(const SchemaUpdateProgress& progress)
     if (observer) {
         observer(progress);
     }
+}
+
+void setSchemaUpdateStopTest(SchemaUpdateStopTest test)
+{
+    const std::lock_guard<std::mutex> guard(observerLock());
+    stopTestSlot() = std::move(test);
+}
+
+bool schemaUpdateStopRequested()
+{
+    SchemaUpdateStopTest test;
+    {
+        const std::lock_guard<std::mutex> guard(observerLock());
+        test = stopTestSlot();
+    }
+    return test && test();
 }
 
 } // namespace rt

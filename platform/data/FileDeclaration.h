@@ -187,11 +187,21 @@ struct SchemaUpdateProgress {
     bool finished = false;
     // Not the layout but only the search index is made anew: it had lost some of its records.
     bool searchIndexOnly = false;
+    // Not the layout but only the small index of item numbers is made, or made anew; `done` is reckoned
+    // from SQLite's work, as the index is made in one statement.
+    bool countIndexOnly = false;
 };
 using SchemaUpdateObserver = std::function<void(const SchemaUpdateProgress&)>;
 
 // The process's one observer of schema updates, called on the thread that opens the file; none by default.
 void setSchemaUpdateObserver(SchemaUpdateObserver observer);
 void reportSchemaUpdate(const SchemaUpdateProgress& progress);
+
+// Whether whoever opens a file wants a long update of it stopped (the user is ending the program), asked
+// on the thread that opens it while the work runs. A stopped update of the layout leaves the file as it was
+// and the open fails; a stopped rebuild of an index leaves searches reading every record. Never by default.
+using SchemaUpdateStopTest = std::function<bool()>;
+void setSchemaUpdateStopTest(SchemaUpdateStopTest test);
+bool schemaUpdateStopRequested();
 
 } // namespace rt

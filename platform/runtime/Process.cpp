@@ -547,6 +547,19 @@ void ExitCloseAnswered(bool closed)
     }
 }
 
+bool ThreadAskedToEnd()
+{
+    RuntimeThread* self = RuntimeThread::current();
+    if (self == nullptr) {
+        return false;
+    }
+    std::lock_guard lock(registry().mutex);
+    if (registry().exitAsking && registry().exitThread == self->number()) {
+        return true;
+    }
+    return registry().mainWaitsForThreads && self->number() != registry().mainThread;
+}
+
 void ActivateWindow(WindowId window)
 {
     std::lock_guard lock(registry().mutex);

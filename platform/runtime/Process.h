@@ -97,5 +97,9 @@ WindowId ActiveWindow();
 bool AskWindowsInsideFrameToClose();
 // A window asked by the frame closed (true) or stayed open (false); called on that window's thread.
 void ExitCloseAnswered(bool closed);
+// True on a runtime thread that the program's end waits for: the frame's close asks this thread's windows
+// to close, or the main thread has ended its program and waits for this one. Long work that cannot take
+// messages meanwhile asks it, so that it can stop and let the thread answer.
+bool ThreadAskedToEnd();
 
 } // namespace rt

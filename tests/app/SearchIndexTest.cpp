@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         rt::setSchemaUpdateObserver({});
+        rt::setSchemaUpdateStopTest({});
         rt::diskroom::setProbe({});
         AppTestFolder::TearDown();
     }
@@ -384,31 +385,77 @@ TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
     }
 }
 
-// The update writes the items anew but gives the old table's room back: the file ends about as large as a
-// compacted copy of itself, which is what a new file of the same items takes.
-TEST_F(SearchIndexTest, updatedFileIsNoLargerThanACompactedCopyOfIt)
+std::uint64_t sizeOf(const std::filesystem::path& path)
+{
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(path, missing);
+    return missing ? 0 : size;
+}
+
+std::uint64_t onDisk(const std::string& path)
+{
+    return sizeOf(path) + sizeOf(path + "-wal") + sizeOf(path + "-shm");
+}
+
+// The update writes the items anew but gives the old table's room back: the file ends within a tenth of a
+// compacted copy of itself, which is what a new file of the same items takes. The room it asks for beforehand
+// covers what it really adds to the disk at its peak: its log until it commits, then the file growing at the
+// checkpoint while the log is still whole (a reader from before the update keeps the open's own checkpoint
+// from taking the log, so that it can be measured).
+TEST_F(SearchIndexTest, updateFitsTheRoomItAsksForAndEndsNearACompactedCopy)
 {
     const rt::FileDeclaration versionOne = olderDeclaration(1);
     const rt::FileDeclaration versionTwo = olderDeclaration(2);
-    for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
-        SCOPED_TRACE(older->schemaVersion());
-        std::filesystem::remove(path());
-        std::filesystem::remove(m_folder / "compacted.sqlite3");
-        ASSERT_NO_FATAL_FAILURE(writeOlderFile(*older, 3000));
-        const auto olderSize = std::filesystem::file_size(path());
-        {
+    for (const int items : {300, 1000}) {
+        for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
+            SCOPED_TRACE(std::to_string(items) + " items of version " + std::to_string(older->schemaVersion()));
+            for (const char* suffix : {"", "-wal", "-shm", "-older"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::remove(m_folder / "compacted.sqlite3");
+            ASSERT_NO_FATAL_FAILURE(writeOlderFile(*older, items));
+            std::filesystem::copy_file(path(), path() + "-older");
+            const std::uint64_t before = onDisk(path());
+            std::uint64_t peak = before;
+            {
+                rt::SqlConnection reader;
+                ASSERT_EQ(reader.open(path(), 0x1), 0);
+                ASSERT_EQ(reader.execute("BEGIN"), 0);
+                ASSERT_EQ(reader.execute("SELECT count(*) FROM sqlite_master"), 0);
+                rt::setSchemaUpdateObserver(
+                    [&](const rt::SchemaUpdateProgress&) { peak = std::max(peak, onDisk(path())); });
+                {
+                    rt::DataFile file(app::VaridaDeclaration());
+                    file.setPath(path());
+                    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+                }
+                rt::setSchemaUpdateObserver({});
+                const std::uint64_t log = sizeOf(path() + "-wal") + sizeOf(path() + "-shm");
+                ASSERT_EQ(reader.execute("COMMIT"), 0);
+                reader.close();
+                rt::SqlConnection writer;
+                ASSERT_EQ(writer.open(path(), 0x2), 0);
+                ASSERT_EQ(writer.execute("PRAGMA wal_checkpoint(TRUNCATE)"), 0);
+                peak = std::max({peak, onDisk(path()), std::max<std::uint64_t>(sizeOf(path()), before) + log});
+                ASSERT_EQ(writer.execute("VACUUM INTO 'compacted.sqlite3'"), 0) << writer.errorMessage();
+            }
+            const auto updated = sizeOf(path());
+            const auto compacted = sizeOf(m_folder / "compacted.sqlite3");
+            EXPECT_LE(updated, compacted + compacted / 10);
+
+            // With a byte less room than the update took, the older file is refused untouched.
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::copy_file(path() + "-older", path(), std::filesystem::copy_options::overwrite_existing);
+            const std::uint64_t took = peak - before;
+            rt::diskroom::setProbe([took](const std::string&) { return std::optional<std::uint64_t>(took - 1); });
             rt::DataFile file(app::VaridaDeclaration());
             file.setPath(path());
-            ASSERT_TRUE(file.open()) << rt::PushErrorText();
+            EXPECT_FALSE(file.open()) << "the update took " << took << " bytes";
+            EXPECT_EQ(rt::LastErrorCode(), rt::DiskFullError);
+            rt::diskroom::setProbe({});
         }
-        {
-            rt::SqlConnection connection;
-            ASSERT_EQ(connection.open(path(), 0x2), 0);
-            ASSERT_EQ(connection.execute("VACUUM INTO 'compacted.sqlite3'"), 0) << connection.errorMessage();
-        }
-        const auto updated = std::filesystem::file_size(path());
-        const auto compacted = std::filesystem::file_size(m_folder / "compacted.sqlite3");
-        EXPECT_LE(updated, compacted + compacted / 10) << "older file " << olderSize << " bytes";
     }
 }
 
@@ -482,6 +529,39 @@ TEST_F(SearchIndexTest, updateKilledMidwayLeavesTheOlderFileByteForByte)
     EXPECT_EQ(itemsReadBy(app::VaridaDeclaration(), path()), items);
 }
 
+// A long update stops as soon as whoever opens the file asks (the user ends the program): the open fails
+// saying so, and the older file stays byte for byte, to be updated at the next open.
+TEST_F(SearchIndexTest, updateStopsWhenAskedAndLeavesTheOlderFile)
+{
+    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, 1500));
+    const std::string before = bytesOf(path());
+    bool asked = false;
+    std::int64_t doneWhenStopped = -1;
+    rt::setSchemaUpdateObserver([&](const rt::SchemaUpdateProgress& report) {
+        if (!asked && report.done > 0) {
+            asked = true;
+        }
+        if (report.finished) {
+            doneWhenStopped = report.done;
+        }
+    });
+    rt::setSchemaUpdateStopTest([&] { return asked; });
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        file.setPath(path());
+        EXPECT_FALSE(file.open());
+        const std::string message = rt::PushErrorText();
+        EXPECT_NE(message.find("the update was stopped, so nothing was changed"), std::string::npos) << message;
+    }
+    rt::setSchemaUpdateStopTest({});
+    EXPECT_LT(doneWhenStopped, 1500) << "it went on to the end";
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+    rt::DataFile file(app::VaridaDeclaration());
+    file.setPath(path());
+    ASSERT_TRUE(file.open()) << rt::PushErrorText();
+}
+
 // An update that the disk has no room for is refused before it starts, saying how much room it needs; the
 // file stays as it was, and no progress window shows.
 TEST_F(SearchIndexTest, updateWithoutRoomOnTheDiskSaysWhatItNeedsAndChangesNothing)
@@ -501,6 +581,50 @@ TEST_F(SearchIndexTest, updateWithoutRoomOnTheDiskSaysWhatItNeedsAndChangesNothi
     EXPECT_NE(message.find("needs about "), std::string::npos) << message;
     EXPECT_NE(message.find("which has 250 KB"), std::string::npos) << message;
     EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
+
+    // The least room it accepts, found by halving (a refused open writes nothing). Just below it, and at a few
+    // other shortfalls, the room there is never reads as the room it needs, and the message says how much more
+    // to make.
+    std::filesystem::copy_file(path(), path() + "-older", std::filesystem::copy_options::overwrite_existing);
+    std::uint64_t low = 0;
+    std::uint64_t high = std::filesystem::file_size(path()) * 16;
+    while (low + 1 < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        rt::diskroom::setProbe([middle](const std::string&) { return std::optional<std::uint64_t>(middle); });
+        bool accepted = false;
+        {
+            rt::DataFile probe(app::VaridaDeclaration());
+            probe.setPath(path());
+            accepted = probe.open();
+            ASSERT_TRUE(accepted || rt::LastErrorCode() == rt::DiskFullError) << rt::PushErrorText();
+        }
+        (accepted ? high : low) = middle;
+        if (accepted) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::filesystem::remove(path() + suffix);
+            }
+            std::filesystem::copy_file(path() + "-older", path(), std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    auto figure = [](const std::string& text, const std::string& lead, const std::string& tail) {
+        const std::size_t start = text.find(lead);
+        const std::size_t end = start == std::string::npos ? start : text.find(tail, start + lead.size());
+        return end == std::string::npos ? std::string() : text.substr(start + lead.size(), end - start - lead.size());
+    };
+    for (const std::uint64_t shortBy : {std::uint64_t{1}, std::uint64_t{20'000}, std::uint64_t{270'000}, high / 3}) {
+        const std::uint64_t room = high - shortBy;
+        rt::diskroom::setProbe([room](const std::string&) { return std::optional<std::uint64_t>(room); });
+        rt::DataFile probe(app::VaridaDeclaration());
+        probe.setPath(path());
+        EXPECT_FALSE(probe.open());
+        const std::string text = rt::PushErrorText();
+        const std::string needs = figure(text, "needs about ", " of free room");
+        const std::string has = figure(text, "which has ", ": make at least ");
+        const std::string more = figure(text, "make at least ", " more room there");
+        EXPECT_FALSE(needs.empty() || has.empty() || more.empty()) << text;
+        EXPECT_NE(needs, has) << text;
+    }
     EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
 
     // Room for the update as the file stands.
@@ -599,6 +723,74 @@ TEST_F(SearchIndexTest, indexThatLostDocumentsIsNotReliedOnAndIsMadeAnewAtTheNex
     EXPECT_TRUE(reports.empty());
 }
 
+// What SQLite's integrity check says of the file: "ok" or its first complaint.
+std::string integrityOf(const std::string& path)
+{
+    rt::SqlConnection connection;
+    if (connection.open(path, 0x1) != 0) {
+        return "cannot open";
+    }
+    rt::SqlStatement check(connection, "PRAGMA integrity_check");
+    return check.step() == rt::SqlStatement::Step::HasRow ? std::string(check.textAt(0)) : "cannot check";
+}
+
+// An index of item numbers damaged behind SQLite's back: its entries carry twice each number, and the numbers
+// that three divides are missing, so reading numbers through it gives the same highest number again near the
+// end. Reading and writing opens still end at once; a writing open makes it anew and the file is whole again.
+TEST_F(SearchIndexTest, damagedIndexOfNumbersNeverKeepsAnOpenGoingAndIsMadeAnew)
+{
+    const int items = 3000;
+    {
+        rt::DataFile file(app::VaridaDeclaration());
+        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+        ASSERT_TRUE(file.begin(5));
+        for (std::int32_t id = 1; id <= items; ++id) {
+            fill(file, id, "", "item " + std::to_string(id), "", id % 500 == 0 ? "a walrus here" : "plain");
+            ASSERT_TRUE(file.add());
+        }
+        ASSERT_TRUE(file.commit());
+    }
+    {
+        rt::SqlConnection foreign;
+        ASSERT_EQ(foreign.open(path(), 0x2), 0);
+        for (const char* sql :
+             {"DROP INDEX Varida_count", "CREATE INDEX Varida_count ON Varida (ID * 2) WHERE ID % 3 <> 0",
+              "PRAGMA writable_schema = ON",
+              "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Varida_count\" ON \"Varida\" (\"ID\")' "
+              "WHERE name = 'Varida_count'",
+              "PRAGMA writable_schema = OFF"}) {
+            ASSERT_EQ(foreign.execute(sql), 0) << sql << ": " << foreign.errorMessage();
+        }
+    }
+    ASSERT_EQ(integrityOf(path()), "row 1 missing from index Varida_count");
+    const Ids walruses{500, 1000, 1500, 2000, 2500, 3000};
+    const app::SearchSettings search{"walrus", false, false, true};
+    testing_support::Watchdog watchdog("opening a file with a damaged index of numbers", std::chrono::seconds(60));
+    {
+        rt::DataFile reader(app::VaridaDeclaration());
+        reader.setPath(path());
+        ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+        app::ItemSearchPlan plan;
+        EXPECT_EQ(plan.candidates(reader, search), nullptr) << "a reading open does not count through it";
+        EXPECT_EQ(readThroughPlan(reader, plan, search), walruses);
+    }
+    {
+        rt::DataFile writer(app::VaridaDeclaration());
+        writer.setPath(path());
+        ASSERT_TRUE(writer.open()) << rt::PushErrorText();
+        app::ItemSearchPlan plan;
+        EXPECT_EQ(readThroughPlan(writer, plan, search), walruses);
+    }
+    EXPECT_EQ(integrityOf(path()), "ok");
+    rt::DataFile reader(app::VaridaDeclaration());
+    reader.setPath(path());
+    ASSERT_TRUE(reader.open(rt::OpenMode::ReadOnly | rt::OpenMode::DenyNone)) << rt::PushErrorText();
+    app::ItemSearchPlan plan;
+    const auto candidates = plan.candidates(reader, search);
+    ASSERT_NE(candidates, nullptr) << "the index is relied on again";
+    EXPECT_EQ(candidates->size(), walruses.size());
+}
+
 // Keeps every state of the update's window that the program showed.
 class UpdateWindowWatch : public testing_support::RecordingBackend {
 public:
@@ -611,6 +803,8 @@ public:
                     percents.push_back(control.value);
                 } else if (control.label == "?UPDATE:COUNT") {
                     counts.push_back(control.screenText);
+                } else if (control.label == "?UPDATE:TEXT") {
+                    texts.push_back(control.screenText);
                 }
             }
         }
@@ -619,6 +813,7 @@ public:
 
     std::vector<int> percents;
     std::vector<std::string> counts;
+    std::vector<std::string> texts;
 
 private:
     std::mutex m_seenMutex;
@@ -660,6 +855,59 @@ TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItA
     EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
     ASSERT_FALSE(backend.counts.empty());
     EXPECT_EQ(backend.counts.back(), "1,000 of 1,000 items");
+}
+
+// A file from before the index of item numbers gets it at its first writing open. As when the search index
+// is made anew, a small file shows no window; a large one shows what is being done and how far it has come.
+TEST_F(SearchIndexTest, indexingTheItemNumbersShowsAWindowOnlyForLargeFiles)
+{
+    struct Case {
+        int items;
+        bool window;
+    };
+    for (const Case& size : {Case{1000, false}, Case{5000, true}}) {
+        SCOPED_TRACE(size.items);
+        std::filesystem::remove(path());
+        {
+            rt::DataFile file(app::VaridaDeclaration());
+            ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
+            ASSERT_TRUE(file.begin(5));
+            for (std::int32_t id = 1; id <= size.items; ++id) {
+                fill(file, id, "", "subject", "", "body");
+                ASSERT_TRUE(file.add());
+            }
+            ASSERT_TRUE(file.commit());
+            rt::SqlConnection foreign;
+            ASSERT_EQ(foreign.open(path(), 0x2), 0);
+            ASSERT_EQ(foreign.execute("DROP INDEX Varida_count"), 0);
+        }
+        rt::ResetModules();
+        app::AddWindowResources();
+        app::RegisterProgramModule();
+        UpdateWindowWatch backend;
+        testing_support::Watchdog watchdog("indexing the item numbers", std::chrono::seconds(60));
+        rt::RunProcess(backend, [&] {
+            app::ShowDataFileUpdates();
+            app::ThreadData& data = app::Thread();
+            data.ItemFileRelationsRef->OpenFiles();
+            EXPECT_EQ(data.ItemFileAccessRef->UseFile(), 0) << rt::PushErrorText();
+            data.ItemFileRelationsRef->CloseFiles();
+        });
+        rt::ResetModules();
+        EXPECT_EQ(integrityOf(path()), "ok");
+        if (!size.window) {
+            EXPECT_TRUE(backend.percents.empty() && backend.texts.empty()) << "a window showed";
+            continue;
+        }
+        ASSERT_FALSE(backend.texts.empty());
+        EXPECT_EQ(backend.texts.back(), "Indexing the item numbers of the knowledge base");
+        EXPECT_EQ(backend.percents.front(), 0);
+        EXPECT_EQ(backend.percents.back(), 100);
+        EXPECT_GE(std::set<int>(backend.percents.begin(), backend.percents.end()).size(), 5u) << "the bar advances";
+        EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
+        ASSERT_FALSE(backend.counts.empty());
+        EXPECT_EQ(backend.counts.back(), "5,000 of 5,000 items");
+    }
 }
 
 } // namespace
