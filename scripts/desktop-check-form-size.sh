@@ -18,24 +18,7 @@ export XDG_CONFIG_HOME=$work/config
 export VARIDA_DESKTOP_STATE=$work/state.txt
 form='Record Will Be Added'
 
-fail() {
-    echo "form size desktop check failed: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 2>/dev/null || true
-    import -window root "$out/form-size-failed.png" 2>/dev/null || true
-    exit 1
-}
-
-# wait_state PATTERN: waits until a line of the account matches (grep -E).
-wait_state() {
-    for _ in $(seq 1 100); do
-        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "nothing on the screen matches: $1"
-}
+fail() { check_failed "form size desktop check" "$out/form-size-failed.png" "$@"; }
 
 # place_of place|control [controlN]: "X Y W H" of the form on the screen, or of one of its controls.
 place_of() {
@@ -124,6 +107,18 @@ drag_corner() {
     sleep 0.5
 }
 
+# drag_to W H [ASKED-W ASKED-H]: drags the corner until the form is W x H on the screen, asking for
+# ASKED-W x ASKED-H (default W x H); a busy desktop can miss the press on the corner, so it tries three times.
+drag_to() {
+    local attempt fx fy fw fh
+    for attempt in 1 2 3; do
+        read -r fx fy fw fh <<<"$(place_of place)"
+        drag_corner $((${3:-$1} - fw)) $((${4:-$2} - fh))
+        state_shows "^place \"$form\" [0-9]+ [0-9]+ $1 $2$" && return 0
+    done
+    fail "the form did not come to $1 x $2 when its corner was dragged"
+}
+
 open_form() {
     xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Varida 1.0$' | head -n 1)" 2>/dev/null || true
     xdotool key alt+i
@@ -189,12 +184,10 @@ xdotool mousemove $((tx + tw - 32)) $((ty + 9)) click 1
 wait_state "^window \"$form\" [0-9]+ [0-9]+ $designed_w $designed_h inside"
 laid_out restored "restored"
 
-drag_corner 200 150
-wait_state "^place \"$form\" [0-9]+ [0-9]+ $((designed_w + 200)) $((designed_h + 150))$"
+drag_to $((designed_w + 200)) $((designed_h + 150))
 laid_out larger "dragged larger"
 
-drag_corner -120 -90
-wait_state "^place \"$form\" [0-9]+ [0-9]+ $((designed_w + 80)) $((designed_h + 60))$"
+drag_to $((designed_w + 80)) $((designed_h + 60))
 laid_out smaller "dragged smaller"
 
 # Reopened at the size it was left at, then dragged below its designed size, which it keeps.
@@ -202,8 +195,7 @@ close_form
 open_form
 wait_state "^place \"$form\" [0-9]+ [0-9]+ $((designed_w + 80)) $((designed_h + 60))$"
 laid_out reopened "reopened at the size it was left at"
-drag_corner -300 -300
-wait_state "^place \"$form\" [0-9]+ [0-9]+ $designed_w $designed_h$"
+drag_to "$designed_w" "$designed_h" $((designed_w - 220)) $((designed_h - 240))
 laid_out smallest "dragged below its designed size"
 
 close_form

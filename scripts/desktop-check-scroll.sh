@@ -18,24 +18,7 @@ export VARIDA_DESKTOP_STATE=$work/state.txt
 browse='Browse KnowledgeBase Items'
 items=300
 
-fail() {
-    echo "desktop scroll check failed: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 || true
-    import -window root "$prefix-failed.png" 2>/dev/null || true
-    exit 1
-}
-
-# wait_state PATTERN: waits until a line of the account matches (grep -E).
-wait_state() {
-    for _ in $(seq 1 100); do
-        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "nothing on the screen matches: $1"
-}
+fail() { check_failed "desktop scroll check" "$prefix-failed.png" "$@"; }
 
 # The list's line of the account: top row's first cell, bottom row's first cell, thumb in thousandths.
 list_line() { grep -F "list \"$browse\" control1 " "$work/state.txt" | head -n 1; }

@@ -18,23 +18,7 @@ export XDG_CONFIG_HOME=$work/config
 export VARIDA_DESKTOP_STATE=$work/state.txt
 browse="Browse KnowledgeBase Items"
 
-fail() {
-    echo "stale click desktop check failed: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 || true
-    import -window root "$out/stale-click-failed.png" 2>/dev/null || true
-    exit 1
-}
-
-wait_state() { # PATTERN
-    for _ in $(seq 1 50); do
-        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+fail() { check_failed "stale click desktop check" "$out/stale-click-failed.png" "$@"; }
 
 # Fifteen items, added through the program's own form on its test desktop, in a fresh folder for each round.
 scenario=$(dirname "$program")/varida-scenario
@@ -58,7 +42,7 @@ for gap in 80 150; do
     rm -f "$work/state.txt"
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
-    wait_state "^control \"$browse\" control1 " || fail "the browse did not appear"
+    state_shows "^control \"$browse\" control1 " || fail "the browse did not appear"
     sleep 1
     # A second browse through the File menu's first item; the frame places it to the right of the first and
     # in front of it.
@@ -81,7 +65,7 @@ for gap in 80 150; do
     xdotool mousemove "$x2" "$y2" click 1
     sleep 0.5
     xdotool key alt+d
-    wait_state '^top "Confirm Delete"' || fail "Delete did not ask"
+    state_shows '^top "Confirm Delete"' || fail "Delete did not ask"
     xdotool key alt+y
     sleep 1
     grep -q '^top "Confirm Delete"' "$work/state.txt" && fail "the question stayed"

@@ -22,26 +22,7 @@ start_desktop
 export XDG_CONFIG_HOME=$work/config
 export VARIDA_DESKTOP_STATE=$work/state.txt
 
-fail() {
-    echo "desktop check failed: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 2>/dev/null || true
-    import -window root "$shots/failed.png" 2>/dev/null || true
-    exit 1
-}
-
-# wait_state PATTERN: waits until a line of the program's account of its windows matches (grep -E).
-wait_state() {
-    for _ in $(seq 1 100); do
-        if grep -Eq -- "$1" "$work/state.txt" 2>/dev/null; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "nothing on the screen matches: $1"
-}
+fail() { check_failed "desktop check" "$shots/failed.png" "$@"; }
 
 # wait_no_state PATTERN: waits until no line matches.
 wait_no_state() {

@@ -19,15 +19,7 @@ start_desktop
 export XDG_CONFIG_HOME=$work/config
 export VARIDA_DESKTOP_STATE=$work/state.txt
 
-fail() {
-    echo "desktop resize check failed: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 || true
-    import -window root "$prefix-failed.png" 2>/dev/null || true
-    exit 1
-}
+fail() { check_failed "desktop resize check" "$prefix-failed.png" "$@"; }
 
 cd "$work"
 "$program" >"$work/program.log" 2>&1 &
@@ -128,15 +120,6 @@ exit_through_menu
 # ---- The browse in every state, read from the program's account of its windows ----------------------------
 
 browse='Browse KnowledgeBase Items'
-
-# wait_state PATTERN: waits until a line of the account matches (grep -E).
-wait_state() {
-    for _ in $(seq 1 100); do
-        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "nothing on the screen matches: $1"
-}
 
 # place_of KIND "Caption" [controlN]: "X Y W H" of a top-level window, a window inside the frame, or a control.
 place_of() {

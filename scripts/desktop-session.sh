@@ -87,3 +87,32 @@ no_thread_warnings() {
     head -n 20 <<<"$found" >&2
     return 1
 }
+
+# check_failed NAME SCREENSHOT MESSAGE...: ends a check that failed, with what the program showed (its account of
+# its windows) and wrote, and a screenshot of the desktop at that moment.
+check_failed() {
+    local name=$1 shot=$2
+    shift 2
+    echo "$name failed: $*" >&2
+    echo "--- what the program showed:" >&2
+    cat "$work/state.txt" >&2 2>/dev/null || true
+    echo "--- the program's output:" >&2
+    cat "$work/program.log" >&2 2>/dev/null || true
+    import -window root "$shot" 2>/dev/null || true
+    exit 1
+}
+
+# state_shows PATTERN: waits up to ten seconds until a line of the program's account of its windows matches
+# (grep -E); fails when none does.
+state_shows() {
+    for _ in $(seq 1 100); do
+        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_state PATTERN: as state_shows, and the check's own `fail` ends it when nothing matches.
+wait_state() {
+    state_shows "$1" || fail "nothing on the screen matches: $1"
+}
