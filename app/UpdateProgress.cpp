@@ -105,9 +105,11 @@ void AddUpdateProgressWindow()
     window.caption = "Varida";
     window.at = rt::Rect{-1, -1, 200, 62};
     window.font = rt::FontDefinition{"MS Sans Serif", 8, 400};
-    // The update cannot be stopped halfway, so the window has no caption bar and no close box to offer.
+    // The window only shows how far the update has come: the frame keeps the keyboard, and its close box,
+    // Alt+F4 and Exit stop the update and end the program.
     window.noFrame = true;
     window.systemMenu = false;
+    window.takesNoInput = true;
     auto count = Item(3, "?UPDATE:COUNT", ControlType::STRSTRING, {}, rt::Rect{10, 38, 180, 10});
     count.bindsVariable = true;
     count.picture = "s79";

@@ -6,68 +6,25 @@
 // Usage: varida_update_benchmark [items ...] [--folder FOLDER]
 //          default: 300 1000 3000 40000 items, in a new folder in the temporary folder
 #include "app/ItemFiles.h"
-#include "app/ItemRecord.h"
 #include "platform/data/DataFile.h"
 #include "platform/data/DiskRoom.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/runtime/LastError.h"
+#include "tests/support/OlderItemFile.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The item file as versions 1 (no readable text) and 2 (the text, no index) of the program declared it.
-rt::FileDeclaration olderDeclaration(int version)
-{
-    rt::FileDeclaration::Builder builder("Varida", app::VaridaDeclaration().layout());
-    builder.key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true).memo("ZOR:ITEM", app::ItemMemoSize);
-    if (version >= 2) {
-        builder.memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive).schemaVersion(2);
-    }
-    return builder.build();
-}
-
-// Items with bodies of a few dozen to several thousand bytes of rich text, as the tests write them.
-bool writeOlderFile(const rt::FileDeclaration& older, const std::string& path, int items)
-{
-    std::mt19937 random(7);
-    const char* words[] = {"walrus", "seal", "kelp", "\\'e9t\\'e9", "tide", "harbour", "gull", "reef"};
-    rt::DataFile file(older);
-    file.setPath(path);
-    if (!file.create() || !file.open() || !file.begin(5)) {
-        return false;
-    }
-    for (std::int32_t id = 1; id <= items; ++id) {
-        std::string body = "{\\rtf1\\ansi item " + std::to_string(id);
-        for (std::size_t length = 30 + random() % 6000; body.size() < length;) {
-            body += std::string(" ") + words[random() % std::size(words)] + std::to_string(random() % 1000);
-        }
-        body += "}";
-        file.clearBuffers();
-        auto& record = file.recordAs<app::ItemRecord>();
-        record.ID = id;
-        record.KEYWORDS = "kw " + std::to_string(id % 97);
-        record.SUBJECT = "subject " + std::to_string(id);
-        record.ITEMFILENAME = "/tmp/f.txt";
-        std::memcpy(file.memo().data(), body.data(), std::min(body.size(), file.memo().size()));
-        if (!file.add()) {
-            return false;
-        }
-    }
-    return file.commit();
-}
 
 std::uint64_t sizeOf(const std::string& path)
 {
@@ -115,7 +72,7 @@ std::optional<Result> measure(const fs::path& folder, int version, int items)
     for (const char* suffix : {"", "-wal", "-shm", "-share", "-compacted", "-older"}) {
         fs::remove(path + suffix);
     }
-    if (!writeOlderFile(olderDeclaration(version), path, items)) {
+    if (!testing_support::writeItemFile(testing_support::olderItemDeclaration(version), path, items)) {
         std::fprintf(stderr, "cannot write the older file: %s\n", rt::PushErrorText().c_str());
         return std::nullopt;
     }

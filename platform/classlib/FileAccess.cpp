@@ -259,7 +259,11 @@ void FileAccess::releaseHeldReport()
 int FileAccess::fail(FileError error, std::string_view keyName)
 {
     const int code = rt::LastErrorCode() != rt::NoError ? rt::LastErrorCode() : static_cast<int>(rt::DataFileError);
-    report(error, code, rt::PushErrorText(), std::string(keyName));
+    // The user ended the program while the work ran: that is no fault to tell about, and a message would keep
+    // the program from ending.
+    if (code != rt::StoppedError) {
+        report(error, code, rt::PushErrorText(), std::string(keyName));
+    }
     return code;
 }
 

@@ -795,10 +795,10 @@ bool DataFile::prepareSchema(bool writable)
                 if (!update.foreign.empty()) {
                     setLastError(ForeignFileError, describe() + " was made by another program: " + update.foreign);
                 } else if (stopped) {
-                    setLastError(DataFileError, describe() + " was not updated from schema version " +
-                                                    std::to_string(version) +
-                                                    ": the update was stopped, so nothing was changed; it starts "
-                                                    "again at the next open");
+                    setLastError(StoppedError, describe() + " was not updated from schema version " +
+                                                   std::to_string(version) +
+                                                   ": the update was stopped, so nothing was changed; it starts "
+                                                   "again at the next open");
                 } else if (update.diskFull) {
                     setLastError(DiskFullError, describe() + " could not be updated from schema version " +
                                                     std::to_string(version) +

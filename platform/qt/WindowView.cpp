@@ -32,6 +32,10 @@ constexpr int MaxNesting = 64;
 
 Qt::WindowFlags topWindowFlags(WindowKind kind, const WindowSnapshot& window)
 {
+    if (window.takesNoInput) {
+        return Qt::Window | Qt::WindowDoesNotAcceptFocus |
+               (window.noFrame ? Qt::FramelessWindowHint : Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    }
     if (window.noFrame) {
         return Qt::Window | Qt::FramelessWindowHint;
     }
@@ -110,6 +114,8 @@ void WindowView::build(const WindowSnapshot& first, QMdiArea* host)
         }
     } else {
         content->setWindowFlags(topWindowFlags(m_kind, first));
+        // The desktop leaves the keyboard with the window the user works in.
+        content->setAttribute(Qt::WA_ShowWithoutActivating, first.takesNoInput);
         m_top = content;
     }
     m_top->installEventFilter(this);

@@ -86,6 +86,8 @@ std::string_view errorCodeText(int code)
         return "Write permission missing";
     case RecordChangedError:
         return "Record changed since it was read";
+    case StoppedError:
+        return "Stopped because the program is ending";
     default:
         return "Unknown error";
     }

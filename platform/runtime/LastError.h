@@ -29,6 +29,7 @@ enum ErrorCode : int {
     DiskFullError = 90,         // the disk that holds the file is full; the write was undone
     NotWritableError = 91,      // the file, or the folder that holds it and its lock and journal files, is read-only
     RecordChangedError = 92,    // another connection changed the record since it was read
+    StoppedError = 93,          // long work stopped because the program is ending; nothing was changed
 };
 
 // The code of the last runtime operation on this thread; 0 after a success.

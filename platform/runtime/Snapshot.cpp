@@ -57,6 +57,7 @@ std::shared_ptr<const WindowSnapshot> MakeSnapshot(const Window& window)
     snapshot->resizable = window.resizable;
     snapshot->maximizeBox = window.maximizeBox;
     snapshot->noFrame = definition.noFrame;
+    snapshot->takesNoInput = definition.takesNoInput;
     snapshot->minClientWidth = window.minWidth;
     snapshot->minClientHeight = window.minHeight;
     snapshot->icon = window.icon;

@@ -104,6 +104,7 @@ struct WindowSnapshot {
     bool resizable = false;
     bool maximizeBox = false;
     bool noFrame = false;
+    bool takesNoInput = false;
     int minClientWidth = 0;
     int minClientHeight = 0;
     std::string icon;

@@ -315,7 +315,7 @@ void Window::open()
         }
     }
     m_nextTick = Clock::now() + timerInterval(timer);
-    if (m_kind != WindowKind::Report) {
+    if (m_kind != WindowKind::Report && !m_definition.takesNoInput) {
         // A window that opens is the one the user works in next.
         ActivateWindow(m_id);
     }

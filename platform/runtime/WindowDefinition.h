@@ -73,6 +73,9 @@ struct WindowDefinition {
     bool modal = false;
     bool centered = false;
     bool noFrame = false; // a window without caption and border
+    // A window that only shows how far work has come: it opens in front but leaves the keyboard and the
+    // activation where they were, so the user's window keeps taking keys (Exit, Alt+F4) while the work runs.
+    bool takesNoInput = false;
     std::vector<StatusZone> statusZones;
     // MENU and MenuItemKind controls; `parent` nests them; an item numbered 0 is a separator line.
     std::vector<ControlDefinition> menus;

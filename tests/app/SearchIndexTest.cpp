@@ -4,6 +4,7 @@
 #include "AppTestFolder.h"
 #include "app/ItemFiles.h"
 #include "app/ItemRecord.h"
+#include "app/Procedures.h"
 #include "app/ProgramModule.h"
 #include "app/SearchIndexPlan.h"
 #include "app/UpdateProgress.h"
@@ -15,6 +16,7 @@
 #include "platform/data/View.h"
 #include "platform/runtime/LastError.h"
 #include "platform/runtime/Process.h"
+#include "tests/support/OlderItemFile.h"
 #include "tests/support/RecordingBackend.h"
 #include "tests/support/SearchCorpus.h"
 #include "tests/support/Watchdog.h"
@@ -24,6 +26,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -49,35 +53,11 @@ protected:
 
     std::string path() const { return (m_folder / "Varida.sqlite3").string(); }
 
-    // The item file as versions 1 (no readable text) and 2 (the text, no index) of the program declared it.
-    static rt::FileDeclaration olderDeclaration(int version)
-    {
-        rt::FileDeclaration::Builder builder("Varida", app::VaridaDeclaration().layout());
-        builder.key("ZOR:IDKEY", {rt::KeyComponent{app::ZOR::ID}}, true, true).memo("ZOR:ITEM", app::ItemMemoSize);
-        if (version >= 2) {
-            builder.memoText("ZOR:ITEMTEXT", app::VaridaDeclaration().memoText()->derive).schemaVersion(2);
-        }
-        return builder.build();
-    }
-
     // Writes an item file of an older version, of `items` items with bodies of a few dozen to several thousand
     // bytes, and closes it.
     void writeOlderFile(const rt::FileDeclaration& older, int items) const
     {
-        std::mt19937 random(7);
-        const char* words[] = {"walrus", "seal", "kelp", "\\'e9t\\'e9", "tide", "harbour", "gull", "reef"};
-        rt::DataFile file(older);
-        ASSERT_NO_FATAL_FAILURE(createAndOpen(file));
-        ASSERT_TRUE(file.begin(5));
-        for (std::int32_t id = 1; id <= items; ++id) {
-            std::string body = "{\\rtf1\\ansi item " + std::to_string(id);
-            for (std::size_t length = 30 + random() % 6000; body.size() < length;) {
-                body += std::string(" ") + words[random() % std::size(words)] + std::to_string(random() % 1000);
-            }
-            fill(file, id, "kw " + std::to_string(id % 97), "subject " + std::to_string(id), "/tmp/f.txt", body + "}");
-            ASSERT_TRUE(file.add()) << rt::PushErrorText();
-        }
-        ASSERT_TRUE(file.commit());
+        ASSERT_TRUE(testing_support::writeItemFile(older, path(), items)) << rt::PushErrorText();
     }
 
     // Creates the item file in the test's folder and opens it.
@@ -311,8 +291,8 @@ TEST_F(SearchIndexTest, foreignWriterWithoutTheFunctionFailsAndTheIndexStaysInSt
 // as it was, the index complete, the layout this version makes, and the watcher told how far it has come.
 TEST_F(SearchIndexTest, olderFilesAreUpdatedWithTheirIndexAndReportProgress)
 {
-    const rt::FileDeclaration versionOne = olderDeclaration(1);
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionOne = testing_support::olderItemDeclaration(1);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     const int items = 700; // more than one step of the copy
     for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
         SCOPED_TRACE(older->schemaVersion());
@@ -404,8 +384,8 @@ std::uint64_t onDisk(const std::string& path)
 // from taking the log, so that it can be measured).
 TEST_F(SearchIndexTest, updateFitsTheRoomItAsksForAndEndsNearACompactedCopy)
 {
-    const rt::FileDeclaration versionOne = olderDeclaration(1);
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionOne = testing_support::olderItemDeclaration(1);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     for (const int items : {300, 1000}) {
         for (const rt::FileDeclaration* older : {&versionOne, &versionTwo}) {
             SCOPED_TRACE(std::to_string(items) + " items of version " + std::to_string(older->schemaVersion()));
@@ -486,7 +466,7 @@ int itemsReadBy(const rt::FileDeclaration& declaration, const std::string& path)
 // committed, leaves the older file byte for byte, and the next writing open updates it whole.
 TEST_F(SearchIndexTest, updateKilledMidwayLeavesTheOlderFileByteForByte)
 {
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     const int items = 1500;
     ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, items));
     const std::string before = bytesOf(path());
@@ -533,7 +513,7 @@ TEST_F(SearchIndexTest, updateKilledMidwayLeavesTheOlderFileByteForByte)
 // saying so, and the older file stays byte for byte, to be updated at the next open.
 TEST_F(SearchIndexTest, updateStopsWhenAskedAndLeavesTheOlderFile)
 {
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, 1500));
     const std::string before = bytesOf(path());
     bool asked = false;
@@ -551,6 +531,7 @@ TEST_F(SearchIndexTest, updateStopsWhenAskedAndLeavesTheOlderFile)
         rt::DataFile file(app::VaridaDeclaration());
         file.setPath(path());
         EXPECT_FALSE(file.open());
+        EXPECT_EQ(rt::LastErrorCode(), rt::StoppedError);
         const std::string message = rt::PushErrorText();
         EXPECT_NE(message.find("the update was stopped, so nothing was changed"), std::string::npos) << message;
     }
@@ -566,7 +547,7 @@ TEST_F(SearchIndexTest, updateStopsWhenAskedAndLeavesTheOlderFile)
 // file stays as it was, and no progress window shows.
 TEST_F(SearchIndexTest, updateWithoutRoomOnTheDiskSaysWhatItNeedsAndChangesNothing)
 {
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     ASSERT_NO_FATAL_FAILURE(writeOlderFile(versionTwo, 400));
     const std::string before = bytesOf(path());
     std::vector<rt::SchemaUpdateProgress> reports;
@@ -724,15 +705,7 @@ TEST_F(SearchIndexTest, indexThatLostDocumentsIsNotReliedOnAndIsMadeAnewAtTheNex
 }
 
 // What SQLite's integrity check says of the file: "ok" or its first complaint.
-std::string integrityOf(const std::string& path)
-{
-    rt::SqlConnection connection;
-    if (connection.open(path, 0x1) != 0) {
-        return "cannot open";
-    }
-    rt::SqlStatement check(connection, "PRAGMA integrity_check");
-    return check.step() == rt::SqlStatement::Step::HasRow ? std::string(check.textAt(0)) : "cannot check";
-}
+using testing_support::integrityOf;
 
 // An index of item numbers damaged behind SQLite's back: its entries carry twice each number, and the numbers
 // that three divides are missing, so reading numbers through it gives the same highest number again near the
@@ -750,18 +723,8 @@ TEST_F(SearchIndexTest, damagedIndexOfNumbersNeverKeepsAnOpenGoingAndIsMadeAnew)
         }
         ASSERT_TRUE(file.commit());
     }
-    {
-        rt::SqlConnection foreign;
-        ASSERT_EQ(foreign.open(path(), 0x2), 0);
-        for (const char* sql :
-             {"DROP INDEX Varida_count", "CREATE INDEX Varida_count ON Varida (ID * 2) WHERE ID % 3 <> 0",
-              "PRAGMA writable_schema = ON",
-              "UPDATE sqlite_master SET sql = 'CREATE INDEX \"Varida_count\" ON \"Varida\" (\"ID\")' "
-              "WHERE name = 'Varida_count'",
-              "PRAGMA writable_schema = OFF"}) {
-            ASSERT_EQ(foreign.execute(sql), 0) << sql << ": " << foreign.errorMessage();
-        }
-    }
+    std::string error;
+    ASSERT_TRUE(testing_support::damageCountIndex(path(), error)) << error;
     ASSERT_EQ(integrityOf(path()), "row 1 missing from index Varida_count");
     const Ids walruses{500, 1000, 1500, 2000, 2500, 3000};
     const app::SearchSettings search{"walrus", false, false, true};
@@ -821,7 +784,7 @@ private:
 
 TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItAfter)
 {
-    const rt::FileDeclaration versionTwo = olderDeclaration(2);
+    const rt::FileDeclaration versionTwo = testing_support::olderItemDeclaration(2);
     {
         rt::DataFile file(versionTwo);
         ASSERT_TRUE(file.create());
@@ -855,6 +818,48 @@ TEST_F(SearchIndexTest, theProgramShowsTheUpdatesProgressWhileItRunsAndClosesItA
     EXPECT_TRUE(std::is_sorted(backend.percents.begin(), backend.percents.end()));
     ASSERT_FALSE(backend.counts.empty());
     EXPECT_EQ(backend.counts.back(), "1,000 of 1,000 items");
+}
+
+// The user closes the frame while the browse's open updates an older file: the update window has left the
+// keyboard with the frame, the update stops, the program ends without a message, and the older file stays
+// byte for byte.
+TEST_F(SearchIndexTest, closingTheFrameDuringAnUpdateEndsTheProgramQuietlyAndLeavesTheOlderFile)
+{
+    ASSERT_NO_FATAL_FAILURE(writeOlderFile(testing_support::olderItemDeclaration(2), 1500));
+    const std::string before = bytesOf(path());
+    // At the first count of items done, the user's close box of the frame.
+    class CloseDuringUpdate : public testing_support::RecordingBackend {
+    public:
+        void show(std::shared_ptr<const rt::WindowSnapshot> snapshot) override
+        {
+            const bool counting = std::any_of(snapshot->controls.begin(), snapshot->controls.end(), [](const auto& c) {
+                return c.label == "?UPDATE:COUNT" && !c.screenText.empty();
+            });
+            if (counting && !closed.exchange(true)) {
+                updateWindowActive = rt::ActiveWindow() == snapshot->id;
+                rt::SendInput(rt::ApplicationFrame(), rt::CloseInput{});
+            }
+            RecordingBackend::show(std::move(snapshot));
+        }
+        std::atomic<bool> closed{false};
+        std::atomic<bool> updateWindowActive{false};
+    };
+    rt::ResetModules();
+    app::AddWindowResources();
+    app::RegisterProgramModule();
+    app::RegisterProcedureModules();
+    CloseDuringUpdate backend;
+    {
+        testing_support::Watchdog watchdog("ending the program during an update", std::chrono::seconds(60));
+        rt::RunProcess(backend, app::ProgramMain);
+    }
+    rt::ResetModules();
+    ASSERT_TRUE(backend.closed) << "no update showed";
+    EXPECT_FALSE(backend.updateWindowActive) << "the update window took the keyboard from the frame";
+    for (const rt::MessageRequest& message : backend.messages()) {
+        ADD_FAILURE() << "a message showed: " << message.text;
+    }
+    EXPECT_TRUE(bytesOf(path()) == before) << "the older file changed";
 }
 
 // A file from before the index of item numbers gets it at its first writing open. As when the search index
