@@ -55,7 +55,7 @@ echo "== Starting Varida on a virtual display"
 # Each check: its script and the folder that keeps its screenshots.
 for check in desktop-check:desktop-check desktop-resize-check:desktop-resize desktop-check-links:desktop-check-links \
     desktop-check-stale-click:desktop-check-stale-click desktop-check-form-size:desktop-check-form-size \
-    desktop-check-scroll:desktop-check-scroll; do
+    desktop-check-scroll:desktop-check-scroll desktop-check-damaged-index:desktop-check-damaged-index; do
     if ! "scripts/${check%%:*}.sh" build/test/app/varida "build/test/${check#*:}"; then
         failed=1
     fi
