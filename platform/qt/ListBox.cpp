@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace rt::qt {
 
@@ -64,8 +65,12 @@ ListBox::ListBox(QWidget* parent) : QWidget(parent), m_scrollBar(new QScrollBar(
     m_scrollBar->installEventFilter(this);
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) { scrollBarAction(action); });
     // The rows follow the thumb when it is dropped: each drop is one read of a page, however far it went.
+    // A thumb pressed and let go without moving leaves the rows where they are.
+    connect(m_scrollBar, &QScrollBar::sliderPressed, this,
+            [this] { m_thumbPressedAt = m_scrollBar->sliderPosition(); });
     connect(m_scrollBar, &QScrollBar::sliderReleased, this, [this] {
-        if (m_list.thumb >= 0 && onThumb) {
+        const int pressedAt = std::exchange(m_thumbPressedAt, -1);
+        if (m_list.thumb >= 0 && onThumb && m_scrollBar->sliderPosition() != pressedAt) {
             onThumb(m_scrollBar->sliderPosition());
         }
     });

@@ -53,6 +53,8 @@ private:
     ListSnapshot m_list;
     QScrollBar* m_scrollBar = nullptr;
     bool m_applying = false;
+    // Where the thumb was when it was pressed: released there, it asks for nothing.
+    int m_thumbPressedAt = -1;
 };
 
 } // namespace rt::qt

@@ -1007,6 +1007,13 @@ TEST_F(QtBackendTest, listHoldingAPage_scrollsBeyondItAndItsThumbShowsThePlaceIn
         EXPECT_THAT(run.takeEvents(), testing::Contains(SeenEvent{EVENT::ScrollDrag, Names, 0, run.window()}));
         EXPECT_EQ(run.onWindowThread([] { return rt::CurrentWindow()->control(Names)->list->takeDroppedShare(); }),
                   450);
+
+        // Pressed and let go where it stands, the thumb asks for no rows.
+        bar->setSliderDown(true);
+        bar->setSliderDown(false);
+        run.settle();
+        EXPECT_THAT(run.takeEvents(),
+                    testing::Not(testing::Contains(SeenEvent{EVENT::ScrollDrag, Names, 0, run.window()})));
     });
 }
 
