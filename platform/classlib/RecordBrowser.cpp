@@ -109,6 +109,9 @@ int RecordBrowser::FillPage(int direction)
     while (static_cast<int>(rows.size()) < size && readNext(forward)) {
         rows.push_back(readRow());
     }
+    // One record more tells whether the page reaches the other end, so that a list of exactly a page's
+    // records shows its whole.
+    m_filledToEnd = static_cast<int>(rows.size()) < size || !readNext(forward);
     if (!forward) {
         std::reverse(rows.begin(), rows.end());
     }
@@ -576,14 +579,15 @@ std::vector<RecordBrowser::RowBytes> RecordBrowser::readOn(const std::string& fr
     if (ended != nullptr) {
         *ended = false;
     }
-    if (most <= 0 || from.empty() || !VIEW->resetTo(from)) {
+    if (most < 0 || (most == 0 && ended == nullptr) || from.empty() || !VIEW->resetTo(from)) {
         return rows;
     }
     while (static_cast<int>(rows.size()) < most && readNext(forward)) {
         rows.push_back(readRow());
     }
     if (ended != nullptr) {
-        *ended = static_cast<int>(rows.size()) < most && VIEW->reachedEnd();
+        // One record more tells whether the rows read reach the end, also when none were asked for.
+        *ended = (static_cast<int>(rows.size()) < most || !readNext(forward)) && VIEW->reachedEnd();
     }
     return rows;
 }
@@ -629,7 +633,7 @@ void RecordBrowser::scroll(bool forward, int count, bool byKey)
         // Records may have come since the list was read.
         const int read = FillPage(FillForward);
         m_atStart = true;
-        m_atEnd = read < pageSize();
+        m_atEnd = m_filledToEnd;
         if (read > 0) {
             select(1, 1);
         }
@@ -677,12 +681,12 @@ void RecordBrowser::page(bool forward, int keyCode, int lastEvent, int lastKey)
     scroll(forward, forward ? before + visible - rows : visible - before + 1, true);
 }
 
-void RecordBrowser::toEnd(bool first)
+void RecordBrowser::fillFromEnd(bool first)
 {
     const std::vector<RowBytes> shown = currentRows();
     const int read = FillPage(first ? FillForward : FillBackward);
     (first ? m_atStart : m_atEnd) = true;
-    (first ? m_atEnd : m_atStart) = read < pageSize();
+    (first ? m_atEnd : m_atStart) = m_filledToEnd;
     if (read == 0 && !shown.empty()) {
         // The filter ended the read at once from that end: go from the rows shown as far as it lets the
         // list go, a page at a time.
@@ -692,6 +696,11 @@ void RecordBrowser::toEnd(bool first)
         while (extend(!first, pageSize(), dropped) > 0) {
         }
     }
+}
+
+void RecordBrowser::toEnd(bool first)
+{
+    fillFromEnd(first);
     if (rowCount() > 0) {
         select(first ? 1 : rowCount(), first ? 1 : 0);
     }
@@ -717,7 +726,7 @@ void RecordBrowser::scrollToShare(int share)
         while (static_cast<int>(after.size()) < page - 1 && readNext(true)) {
             after.push_back(readRow());
         }
-        m_atEnd = static_cast<int>(after.size()) < page - 1 && VIEW->reachedEnd();
+        m_atEnd = (static_cast<int>(after.size()) < page - 1 || !readNext(true)) && VIEW->reachedEnd();
         if (!after.empty()) {
             std::vector<RowBytes> before =
                 readOn(positionIn(after.front()), false, page - static_cast<int>(after.size()), &m_atStart);
@@ -732,9 +741,7 @@ void RecordBrowser::scrollToShare(int share)
     if (first == 0) {
         // At either end, or no record lies after the place: the first or the last page.
         const bool start = share <= 0;
-        const int read = FillPage(start ? FillForward : FillBackward);
-        (start ? m_atStart : m_atEnd) = true;
-        (start ? m_atEnd : m_atStart) = read < page;
+        fillFromEnd(start);
         first = start ? 1 : rowCount();
     }
     const int top = std::clamp(first, 1, std::max(1, rowCount() - visible + 1));
@@ -873,7 +880,7 @@ void RecordBrowser::loadAround(const Anchor& anchor)
         const bool selectFirst = anchor.row == 0 || anchor.selected;
         const int read = FillPage(FillForward);
         m_atStart = true;
-        m_atEnd = read < pageSize();
+        m_atEnd = m_filledToEnd;
         if (read > 0) {
             select(selectFirst ? 1 : 0, 1);
         }

@@ -169,6 +169,8 @@ private:
     void scroll(bool forward, int count, bool byKey);
     // A page key went beyond the page: reads as many records as the key moves beyond it.
     void page(bool forward, int keyCode, int lastEvent, int lastKey);
+    // The first or the last page; the rows shown stay when the filter ends the read at once from that end.
+    void fillFromEnd(bool first);
     // Home and End.
     void toEnd(bool first);
     // The thumb was dropped at `share` (ListState::ThumbRange parts) of its way: shows the rows there.
@@ -188,6 +190,7 @@ private:
     // Whether the page is known to hold the first or the last record of the list.
     bool m_atStart = false;
     bool m_atEnd = false;
+    bool m_filledToEnd = false; // the last FillPage read every record up to the other end
     // The list's selection as the last events left it: a page key reports its move only after it has moved
     // the selection within the page.
     int m_trackedRow = 0;

@@ -206,6 +206,37 @@ TEST_F(RecordBrowserTest, thumb_showsThePlaceInTheWholeListAndTakesTheListThere)
     EXPECT_LE(program->largestPage(), mostRowsInMemory);
 }
 
+// The thumb is at the bottom whenever the last item shows, however the page came to end at it.
+TEST_F(RecordBrowserTest, lastItemShown_putsTheThumbAtTheBottom)
+{
+    start(300);
+    simulator().key("End");
+    ASSERT_EQ(selectedId(), 300);
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange);
+
+    // Changed in place, the last item is read again with the page ending at it.
+    simulator().click("?CHANGE");
+    simulator().useWindow(ChangeCaption);
+    simulator().replace("?SUBJECT", "Changed at the end");
+    simulator().click("?OK");
+    useBrowse();
+    ASSERT_EQ(selectedId(), 300) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange) << describeList();
+
+    // Dropped a page's worth of rows before the end.
+    dropThumb(990);
+    ASSERT_EQ(shownIds().back(), 300) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange) << describeList();
+}
+
+// A list of exactly a page's items is whole in the page: the list scrolls it without a thumb of places.
+TEST_F(RecordBrowserTest, listOfExactlyAPage_isShownWhole)
+{
+    start(ShownRows + 2);
+    ASSERT_EQ(list().rowCount, ShownRows + 2) << describeList();
+    EXPECT_EQ(thumb(), -1);
+}
+
 TEST_F(RecordBrowserTest, searchResult_theMouseAndTheThumbReachEveryItemItHolds)
 {
     Setting setting;
@@ -293,6 +324,16 @@ TEST_P(RecordBrowserFilterTest, filter_decidesWhichItemsTheListReachesInEveryDir
     }
     simulator().key("Home");
     EXPECT_EQ(selectedId(), GetParam().firstShown.front()) << describeList();
+
+    // The thumb's place guesses a record the filter may not take; the list never comes out empty.
+    for (const int share : {500, 10, rt::ListState::ThumbRange, 0}) {
+        dropThumb(share);
+        const std::vector<int> ids = shownIds();
+        ASSERT_FALSE(ids.empty()) << "dropped at " << share;
+        EXPECT_LE(ids.back(), GetParam().last) << "dropped at " << share << ": " << describeList();
+        EXPECT_NE(selectedId(), 0) << "dropped at " << share << ": " << describeList();
+        EXPECT_GE(thumb(), 0) << "dropped at " << share;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
