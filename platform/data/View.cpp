@@ -25,18 +25,20 @@ constexpr std::size_t batchBytes = 4 * 1024 * 1024;
 constexpr std::size_t testedRowsPerStatement = 4096;
 
 // Texts as numbers, to guess where a value lies between two others: the bytes after the part that both
-// ends share, folded as the collation folds them and padded with blanks as it pads, read as a fraction.
+// share, in capitals as the collation first compares them and padded with blanks as it pads, read as a
+// fraction.
 constexpr std::size_t fractionBytes = 6;
-
-char foldedByte(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// Texts of a text order read at evenly spread records: the guess interpolates between neighbours among
+// them, so that texts crowded into a few values per byte still spread over the whole line.
+constexpr std::int64_t textSamples = 64;
+// A place found for a share of a text order is near enough within this part of the whole.
+constexpr double shareTolerance = 0.001;
+constexpr int mostShareLookups = 32;
 
 std::size_t sharedPrefix(std::string_view a, std::string_view b)
 {
     std::size_t at = 0;
-    while (at < a.size() && at < b.size() && foldedByte(a[at]) == foldedByte(b[at])) {
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
         ++at;
     }
     return at;
@@ -48,18 +50,62 @@ double textFraction(std::string_view text, std::size_t from)
     double scale = 1;
     for (std::size_t i = from; i < from + fractionBytes; ++i) {
         scale /= 256;
-        fraction += static_cast<unsigned char>(i < text.size() ? foldedByte(text[i]) : ' ') * scale;
+        fraction += static_cast<unsigned char>(i < text.size() ? text[i] : ' ') * scale;
     }
     return fraction;
 }
 
-// The value of a term kind as a number on the line between the span's ends.
-double pointOf(const FieldValue& value, std::size_t prefix)
+bool lessText(const std::string& a, const std::string& b)
 {
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return static_cast<double>(*number);
+    return compareBlankPadded(a, b) < 0;
+}
+
+// Where a text (in capitals) lies along sorted points, from 0 at the first to 1 at the last: a text equal
+// to some of them lies amid them, one between two neighbours as far along as its bytes say.
+double textAlong(const std::vector<std::string>& points, const std::string& text)
+{
+    const auto lower = std::lower_bound(points.begin(), points.end(), text, lessText);
+    const auto upper = std::upper_bound(lower, points.end(), text, lessText);
+    const auto last = static_cast<double>(points.size() - 1);
+    if (lower != upper) {
+        return static_cast<double>((lower - points.begin()) + (upper - points.begin() - 1)) / 2 / last;
     }
-    return textFraction(std::get<std::string>(value), prefix);
+    if (lower == points.begin()) {
+        return 0;
+    }
+    if (lower == points.end()) {
+        return 1;
+    }
+    const auto at = static_cast<std::size_t>(lower - points.begin() - 1);
+    const std::string& before = points[at];
+    const std::string& after = points[at + 1];
+    const std::size_t prefix = sharedPrefix(before, after);
+    const double low = textFraction(before, prefix);
+    const double high = textFraction(after, prefix);
+    const double part = high > low ? std::clamp((textFraction(text, prefix) - low) / (high - low), 0.0, 1.0) : 0.5;
+    return (static_cast<double>(at) + part) / last;
+}
+
+// A text that lies `along` the points, as textAlong reads texts: the first point's bytes the two
+// neighbours share, then the interpolated fraction's bytes as they are.
+std::string textAt(const std::vector<std::string>& points, double along)
+{
+    const double scaled = along * static_cast<double>(points.size() - 1);
+    const auto at = std::min(static_cast<std::size_t>(std::max(scaled, 0.0)), points.size() - 2);
+    const std::string& before = points[at];
+    const std::string& after = points[at + 1];
+    const std::size_t prefix = sharedPrefix(before, after);
+    const double low = textFraction(before, prefix);
+    double fraction =
+        low + std::clamp(scaled - static_cast<double>(at), 0.0, 1.0) * (textFraction(after, prefix) - low);
+    std::string text = before.substr(0, prefix);
+    for (std::size_t i = 0; i < fractionBytes; ++i) {
+        fraction *= 256;
+        const double byte = std::clamp(std::floor(fraction), 0.0, 255.0);
+        fraction -= byte;
+        text += static_cast<char>(static_cast<unsigned char>(byte));
+    }
+    return text;
 }
 
 } // namespace
@@ -399,7 +445,7 @@ const View::TermSpan* View::termSpan()
         where += (i == 0 ? " WHERE " : " AND ") + datasql::orderExpression(declaration.columnOf(terms_[i].field)) +
                  " = ?" + std::to_string(i + 1);
     }
-    span_ = {version, key, false, {}, {}};
+    span_ = {version, key, false, {}, {}, {}};
     // One statement for each end, so that an index on the order answers each with a single lookup.
     for (const bool lowest : {true, false}) {
         SqlStatement statement(file_.connection_, "SELECT " + expression + " FROM " +
@@ -426,8 +472,40 @@ const View::TermSpan* View::termSpan()
         }
         (lowest ? span_.low : span_.high) = std::move(value);
     }
+    if (column.kind != ColumnKind::Integer) {
+        span_.points = {UPPER(std::get<std::string>(span_.low)), UPPER(std::get<std::string>(span_.high))};
+        if (column.kind == ColumnKind::Text && rangeTerms_ == 0) {
+            sampleTexts(column, span_.points);
+        }
+    }
     span_.found = true;
     return &span_;
+}
+
+void View::sampleTexts(const ColumnInfo& column, std::vector<std::string>& points)
+{
+    // Records at evenly spread row numbers are a fair sample of the texts, each found by one lookup.
+    const std::string table = datasql::quoted(file_.declaration().label());
+    SqlStatement bounds(file_.connection_, "SELECT min(rowid), max(rowid) FROM " + table);
+    if (bounds.step() != SqlStatement::Step::HasRow) {
+        return;
+    }
+    const auto first = static_cast<double>(bounds.integerAt(0));
+    const auto last = static_cast<double>(bounds.integerAt(1));
+    SqlStatement sample(file_.connection_, "SELECT " + datasql::quoted(column.name) + " FROM " + table +
+                                               " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
+    std::vector<std::string> texts;
+    for (std::int64_t k = 1; k < textSamples; ++k) {
+        sample.reset();
+        sample.bindInteger(1, static_cast<std::int64_t>(first + (last - first) * static_cast<double>(k) /
+                                                                    static_cast<double>(textSamples)));
+        if (sample.step() != SqlStatement::Step::HasRow) {
+            break;
+        }
+        texts.push_back(UPPER(sample.textAt(0)));
+    }
+    std::sort(texts.begin(), texts.end(), lessText);
+    points.insert(points.begin() + 1, std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
 }
 
 std::optional<double> View::shareOf(std::string_view position)
@@ -437,17 +515,29 @@ std::optional<double> View::shareOf(std::string_view position)
     if (span == nullptr || !decodePosition(position, values) || !values[rangeTerms_]) {
         return std::nullopt;
     }
-    std::size_t prefix = 0;
-    if (const auto* low = std::get_if<std::string>(&span->low)) {
-        prefix = sharedPrefix(*low, std::get<std::string>(span->high));
-    }
-    const double low = pointOf(span->low, prefix);
-    const double high = pointOf(span->high, prefix);
-    if (high <= low) {
+    const std::optional<double> along = alongSpan(*span, *values[rangeTerms_]);
+    if (!along) {
         return std::nullopt;
     }
-    const double share = std::clamp((pointOf(*values[rangeTerms_], prefix) - low) / (high - low), 0.0, 1.0);
-    return terms_[rangeTerms_].descending ? 1 - share : share;
+    return terms_[rangeTerms_].descending ? 1 - *along : *along;
+}
+
+std::optional<double> View::alongSpan(const TermSpan& span, const FieldValue& value)
+{
+    if (const auto* low = std::get_if<std::int64_t>(&span.low)) {
+        const auto high = static_cast<double>(std::get<std::int64_t>(span.high));
+        const auto* number = std::get_if<std::int64_t>(&value);
+        if (number == nullptr || high <= static_cast<double>(*low)) {
+            return std::nullopt;
+        }
+        return std::clamp(
+            (static_cast<double>(*number) - static_cast<double>(*low)) / (high - static_cast<double>(*low)), 0.0, 1.0);
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (text == nullptr || !lessText(span.points.front(), span.points.back())) {
+        return std::nullopt;
+    }
+    return textAlong(span.points, UPPER(*text));
 }
 
 bool View::resetToShare(double share)
@@ -459,26 +549,6 @@ bool View::resetToShare(double share)
     }
     const bool descending = terms_[rangeTerms_].descending;
     const double along = std::clamp(descending ? 1 - share : share, 0.0, 1.0);
-    FieldValue target;
-    if (const auto* low = std::get_if<std::int64_t>(&span->low)) {
-        const auto high = std::get<std::int64_t>(span->high);
-        target = *low + static_cast<std::int64_t>(along * (static_cast<double>(high) - static_cast<double>(*low)));
-    } else {
-        const std::string& lowText = std::get<std::string>(span->low);
-        const std::string& highText = std::get<std::string>(span->high);
-        const std::size_t prefix = sharedPrefix(lowText, highText);
-        double fraction =
-            textFraction(lowText, prefix) + along * (textFraction(highText, prefix) - textFraction(lowText, prefix));
-        std::string text = lowText.substr(0, prefix);
-        for (std::size_t i = 0; i < fractionBytes; ++i) {
-            fraction *= 256;
-            const double byte = std::floor(fraction);
-            fraction -= byte;
-            // Bytes that spell no character would make no sensible text to compare with.
-            text += static_cast<char>(std::clamp(static_cast<int>(byte), 0x20, 0x7e));
-        }
-        target = std::move(text);
-    }
     const FileDeclaration& declaration = file_.declaration();
     std::string sql = "SELECT " + datasql::columnList(declaration) + " FROM " + datasql::quoted(declaration.label());
     for (std::size_t i = 0; i <= rangeTerms_; ++i) {
@@ -491,25 +561,62 @@ bool View::resetToShare(double share)
                (terms_[i].descending ? " DESC" : " ASC");
     }
     SqlStatement statement(file_.connection_, sql + " LIMIT 1");
-    for (std::size_t i = 0; i <= rangeTerms_; ++i) {
-        recordvalues::bind(statement, static_cast<int>(i + 1), i < rangeTerms_ ? rangeValues_[i] : target,
+    for (std::size_t i = 0; i < rangeTerms_; ++i) {
+        recordvalues::bind(statement, static_cast<int>(i + 1), rangeValues_[i],
                            declaration.columnOf(terms_[i].field).kind, true);
     }
-    switch (statement.step()) {
-    case SqlStatement::Step::HasRow: {
-        const Row row = recordvalues::read(statement, declaration);
-        reset();
-        cursor_ = {true, termValues(row), true, false};
-        clearLastError();
-        return true;
+    const ColumnKind kind = declaration.columnOf(terms_[rangeTerms_].field).kind;
+    // The first record of the order from a value of the term on.
+    auto lookUp = [&](const FieldValue& target) {
+        statement.reset();
+        recordvalues::bind(statement, static_cast<int>(rangeTerms_ + 1), target, kind, true);
+        return statement.step();
+    };
+    std::optional<Row> found;
+    if (const auto* low = std::get_if<std::int64_t>(&span->low)) {
+        const auto high = std::get<std::int64_t>(span->high);
+        const SqlStatement::Step step =
+            lookUp(*low + static_cast<std::int64_t>(along * (static_cast<double>(high) - static_cast<double>(*low))));
+        if (step == SqlStatement::Step::Failed) {
+            return file_.failed(statement.resultCode(), "cannot read");
+        }
+        if (step == SqlStatement::Step::HasRow) {
+            found = recordvalues::read(statement, declaration);
+        }
+    } else {
+        // Texts between the points need not spread as their bytes do: narrow down on the text whose record
+        // lies where the share asks, as shareOf judges it, one indexed lookup at a time.
+        double missed = 2;
+        double before = 0;
+        double after = 1;
+        double guess = along;
+        for (int lookup = 0; lookup < mostShareLookups && missed > shareTolerance; ++lookup) {
+            const SqlStatement::Step step = lookUp(textAt(span->points, guess));
+            if (step == SqlStatement::Step::Failed) {
+                return file_.failed(statement.resultCode(), "cannot read");
+            }
+            // No record from there on lies beyond the last one.
+            double at = descending ? -1 : 2;
+            if (step == SqlStatement::Step::HasRow) {
+                Row row = recordvalues::read(statement, declaration);
+                at = alongSpan(*span, termValues(row)[rangeTerms_]).value_or(along);
+                if (std::abs(at - along) < missed) {
+                    missed = std::abs(at - along);
+                    found = std::move(row);
+                }
+            }
+            (at < along ? before : after) = guess;
+            guess = (before + after) / 2;
+        }
     }
-    case SqlStatement::Step::Done:
+    if (!found) {
         setLastError(EntryNotFoundError, "no record of the view of " + file_.declaration().label() + " lies there");
         return false;
-    case SqlStatement::Step::Failed:
-        break;
     }
-    return file_.failed(statement.resultCode(), "cannot read");
+    reset();
+    cursor_ = {true, termValues(*found), true, false};
+    clearLastError();
+    return true;
 }
 
 std::string View::readStatement(bool forward, const std::string* columns, const CandidateSet* candidates) const

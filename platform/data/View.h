@@ -122,12 +122,15 @@ public:
     std::string position() const;
 
     // Where a position lies in the order, from 0 (the first record) to 1 (the last), judged from its value of
-    // the first term the range leaves free, between that term's first and last values. A guess that costs
-    // two lookups at any size of file: the filter is not asked. None when the view has no records, the term
-    // has one value throughout, or the text is no position of this order.
+    // the first term the range leaves free: a number between that term's first and last values, a text
+    // between the nearest of those values and, without a range, the texts of records at evenly spread row
+    // numbers. A guess that costs a few dozen lookups at any size of file, once until the file changes: the
+    // filter is not asked. None when the view has no records, the term has one value throughout, or the text
+    // is no position of this order.
     std::optional<double> shareOf(std::string_view position);
-    // Reading resumes at about `share` of the way through the order, judged the same way: next() reads the
-    // first record from there on, previous() the last one before it. False (EntryNotFoundError) when no
+    // Reading resumes at about `share` of the way through the order, judged the same way (a text order
+    // narrows down on it in up to a few dozen lookups): next() reads the first record from there on,
+    // previous() the last one before it. False (EntryNotFoundError) when no
     // record lies there.
     bool resetToShare(double share);
 
@@ -164,8 +167,14 @@ private:
         bool found = false;
         FieldValue low;
         FieldValue high;
+        // A text term's values in capitals, as the collation first compares them, in order: the ends and,
+        // without a range, the values at evenly spread records between them.
+        std::vector<std::string> points;
     };
     const TermSpan* termSpan();
+    void sampleTexts(const ColumnInfo& column, std::vector<std::string>& points);
+    // Where a value lies between the span's ends, from 0 to 1; none when the ends are equal.
+    static std::optional<double> alongSpan(const TermSpan& span, const FieldValue& value);
     bool fetchByIdentity(const std::vector<std::optional<FieldValue>>& values, Row& row, bool& found);
 
     DataFile& file_;

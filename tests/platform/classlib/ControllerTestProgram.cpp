@@ -333,7 +333,7 @@ private:
 
 } // namespace
 
-void addItems(const std::string& path, int count, int bodyEvery)
+void addItems(const std::string& path, int count, int bodyEvery, const std::function<std::string(int)>& subjectOf)
 {
     rt::DataFile file(data_test::itemFile());
     file.setPath(path);
@@ -342,8 +342,9 @@ void addItems(const std::string& path, int count, int bodyEvery)
         std::abort();
     }
     for (int id = 1; id <= count; ++id) {
-        char subject[32];
-        std::snprintf(subject, sizeof subject, "Subject %04d", id);
+        char number[32];
+        std::snprintf(number, sizeof number, "Subject %04d", id);
+        const std::string subject = subjectOf ? subjectOf(id) : std::string(number);
         const bool body = bodyEvery > 0 && id % bodyEvery == 0;
         data_test::fillItem(file, id, subject, "key" + std::to_string(id), {},
                             body ? std::string(data_test::memoSize, 'b') : std::string());

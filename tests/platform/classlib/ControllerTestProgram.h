@@ -51,9 +51,10 @@ struct Setting {
     int cancelAction = 2;
 };
 
-// Adds items 1..count to the database at `path` with subjects "Subject 0001" ...; every `bodyEvery`-th item
-// gets a body that fills its memo (0: none do).
-void addItems(const std::string& path, int count, int bodyEvery = 0);
+// Adds items 1..count to the database at `path` with subjects "Subject 0001" ... or as `subjectOf` names
+// them; every `bodyEvery`-th item gets a body that fills its memo (0: none do).
+void addItems(const std::string& path, int count, int bodyEvery = 0,
+              const std::function<std::string(int)>& subjectOf = {});
 
 // One item of the database, read afresh; id 0 when there is none.
 data_test::ItemRecord readItem(const std::string& path, std::int32_t id);

@@ -206,6 +206,76 @@ TEST_F(RecordBrowserTest, thumb_showsThePlaceInTheWholeListAndTakesTheListThere)
     EXPECT_LE(program->largestPage(), mostRowsInMemory);
 }
 
+struct TextOrderCase {
+    const char* name;
+    const char* order;
+    std::function<std::string(int)> subjectOf; // none: "Subject 0001" ...
+    std::function<int(int)> rankOf;            // where an item lies in the sorted list, from 1
+};
+
+void PrintTo(const TextOrderCase& textOrder, std::ostream* out)
+{
+    *out << textOrder.name;
+}
+
+class RecordBrowserTextOrderTest : public RecordBrowserTest, public testing::WithParamInterface<TextOrderCase> {};
+
+// Titles spread few byte values over each place, and letters beyond ASCII take two bytes or more; the thumb
+// still takes the list to about its share of the sorted list, and stays about where it was dropped.
+TEST_P(RecordBrowserTextOrderTest, thumbOnAListSortedByText_goesToAboutItsShareAndStaysThere)
+{
+    constexpr int items = 300;
+    Setting setting;
+    setting.sortText = GetParam().order;
+    setting.path = path();
+    addItems(setting.path, items, 0, GetParam().subjectOf);
+    start(0, setting);
+    simulator().click("?SORT");
+    simulator().key("Home");
+    ASSERT_EQ(GetParam().rankOf(shownIds().front()), 1) << describeList();
+
+    for (const int share : {1, 10, 250, 500, 750, 990}) {
+        dropThumb(share);
+        const int top = GetParam().rankOf(shownIds().front());
+        EXPECT_NEAR(top, share * items / rt::ListState::ThumbRange, items * 15 / 100)
+            << "dropped at " << share << ": " << describeList();
+        EXPECT_NEAR(thumb(), share, 30) << "dropped at " << share << ": " << describeList();
+    }
+    dropThumb(rt::ListState::ThumbRange);
+    EXPECT_EQ(GetParam().rankOf(shownIds().back()), items) << describeList();
+    EXPECT_EQ(thumb(), rt::ListState::ThumbRange);
+    dropThumb(0);
+    EXPECT_EQ(GetParam().rankOf(shownIds().front()), 1) << describeList();
+    EXPECT_EQ(thumb(), 0);
+}
+
+std::string numbered(const char* title, int id)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, " %04d", id);
+    return title + std::string(number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RecordBrowserTextOrderTest,
+    testing::Values(TextOrderCase{"ascending", "+ZOR:SUBJECT", {}, [](int id) { return id; }},
+                    TextOrderCase{"descending", "-ZOR:SUBJECT", {}, [](int id) { return 301 - id; }},
+                    // A third each of plain, accented (in small letters) and Cyrillic titles, in that order.
+                    TextOrderCase{"beyondAscii", "+ZOR:SUBJECT",
+                                  [](int id) {
+                                      return numbered(id <= 100   ? "Subject"
+                                                      : id <= 200 ? "\xC3\xA4rger"
+                                                                  : "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0",
+                                                      id);
+                                  },
+                                  [](int id) { return id; }},
+                    // One title beyond ASCII at the end of many plain ones.
+                    TextOrderCase{
+                        "oneAccentedLast", "+ZOR:SUBJECT",
+                        [](int id) { return id == 300 ? std::string("\xC3\x84rger") : numbered("Subject", id); },
+                        [](int id) { return id; }}),
+    [](const testing::TestParamInfo<TextOrderCase>& param) { return param.param.name; });
+
 // The thumb is at the bottom whenever the last item shows, however the page came to end at it.
 TEST_F(RecordBrowserTest, lastItemShown_putsTheThumbAtTheBottom)
 {

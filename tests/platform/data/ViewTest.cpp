@@ -576,6 +576,47 @@ TEST_F(ViewTest, properties_nameTheViewsFieldsThroughTheFilesRecord)
     EXPECT_EQ(rt::PushGroupFieldName(record, 0), "");
 }
 
+// The thumb's guess of a place: rising along the order from 0 at its first record to 1 at its last, and
+// resetToShare its inverse, for texts that use few byte values per place, and letters beyond ASCII.
+TEST_F(ViewTest, shareOfTextOrders_risesEvenlyAndResetToShareFindsItsRecord)
+{
+    std::vector<Item> items;
+    for (int id = 1; id <= 300; ++id) {
+        char number[8];
+        std::snprintf(number, sizeof number, " %04d", id);
+        const char* title = id <= 100   ? "Subject"
+                            : id <= 200 ? "\xC3\xA4rger"
+                                        : "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0";
+        items.push_back({id, title + std::string(number), "", "", ""});
+    }
+    add(items);
+    for (const char* order : {"+ZOR:SUBJECT", "-ZOR:SUBJECT"}) {
+        SCOPED_TRACE(order);
+        rt::View view(file);
+        ASSERT_TRUE(view.setOrder(order));
+        std::vector<double> shares;
+        while (view.next()) {
+            const std::optional<double> share = view.shareOf(view.position());
+            ASSERT_TRUE(share.has_value()) << itemOf(file).id;
+            shares.push_back(*share);
+        }
+        ASSERT_EQ(shares.size(), items.size());
+        EXPECT_EQ(shares.front(), 0);
+        EXPECT_EQ(shares.back(), 1);
+        for (std::size_t row = 0; row < shares.size(); ++row) {
+            EXPECT_NEAR(shares[row], static_cast<double>(row) / 299, 0.1) << "row " << row;
+            if (row > 0) {
+                EXPECT_GE(shares[row], shares[row - 1]) << "row " << row;
+            }
+        }
+        for (const double wanted : {0.01, 0.25, 0.5, 0.75, 0.99}) {
+            ASSERT_TRUE(view.resetToShare(wanted)) << wanted;
+            ASSERT_TRUE(view.next()) << wanted;
+            EXPECT_NEAR(*view.shareOf(view.position()), wanted, 0.01) << wanted;
+        }
+    }
+}
+
 TEST_F(ViewTest, closedFile_refusesReading)
 {
     rt::View view(file);
