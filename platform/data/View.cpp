@@ -31,9 +31,8 @@ constexpr std::size_t fractionBytes = 6;
 // Texts of a text order read at evenly spread records: the guess interpolates between neighbours among
 // them, so that texts crowded into a few values per byte still spread over the whole line.
 constexpr std::int64_t textSamples = 64;
-// A place found for a share of a text order is near enough within this part of the whole.
-constexpr double shareTolerance = 0.001;
-constexpr int mostShareLookups = 32;
+// Halvings of the way between the points that find the text at a share: far finer than one record.
+constexpr int mostShareSteps = 40;
 
 std::size_t sharedPrefix(std::string_view a, std::string_view b)
 {
@@ -94,6 +93,9 @@ std::string textAt(const std::vector<std::string>& points, double along)
     const auto at = std::min(static_cast<std::size_t>(std::max(scaled, 0.0)), points.size() - 2);
     const std::string& before = points[at];
     const std::string& after = points[at + 1];
+    if (scaled <= static_cast<double>(at)) {
+        return before; // whole, where its bytes would be cut short
+    }
     const std::size_t prefix = sharedPrefix(before, after);
     const double low = textFraction(before, prefix);
     double fraction =
@@ -584,29 +586,33 @@ bool View::resetToShare(double share)
             found = recordvalues::read(statement, declaration);
         }
     } else {
-        // Texts between the points need not spread as their bytes do: narrow down on the text whose record
-        // lies where the share asks, as shareOf judges it, one indexed lookup at a time.
-        double missed = 2;
+        // Capitals fold some of the texts between the points: narrow down, without reading, on the text
+        // that shareOf places where the share asks (the first one there going forward, the last one going
+        // back), then look that text up once.
         double before = 0;
         double after = 1;
-        double guess = along;
-        for (int lookup = 0; lookup < mostShareLookups && missed > shareTolerance; ++lookup) {
-            const SqlStatement::Step step = lookUp(textAt(span->points, guess));
-            if (step == SqlStatement::Step::Failed) {
-                return file_.failed(statement.resultCode(), "cannot read");
+        std::string target = descending ? span->points.front() : span->points.back();
+        for (int step = 0; step < mostShareSteps; ++step) {
+            const double guess = (before + after) / 2;
+            std::string text = UPPER(textAt(span->points, guess));
+            const double at = textAlong(span->points, text);
+            const bool shortOf = descending ? at <= along : at < along;
+            (shortOf ? before : after) = guess;
+            if (shortOf == descending) {
+                target = std::move(text);
             }
-            // No record from there on lies beyond the last one.
-            double at = descending ? -1 : 2;
-            if (step == SqlStatement::Step::HasRow) {
-                Row row = recordvalues::read(statement, declaration);
-                at = alongSpan(*span, termValues(row)[rangeTerms_]).value_or(along);
-                if (std::abs(at - along) < missed) {
-                    missed = std::abs(at - along);
-                    found = std::move(row);
-                }
-            }
-            (at < along ? before : after) = guess;
-            guess = (before + after) / 2;
+        }
+        if (descending) {
+            // Past the texts whose capitals equal it but whose own bytes compare after it (small letters),
+            // and before any that go on beyond a blank.
+            target += " !";
+        }
+        const SqlStatement::Step step = lookUp(target);
+        if (step == SqlStatement::Step::Failed) {
+            return file_.failed(statement.resultCode(), "cannot read");
+        }
+        if (step == SqlStatement::Step::HasRow) {
+            found = recordvalues::read(statement, declaration);
         }
     }
     if (!found) {

@@ -128,9 +128,8 @@ public:
     // filter is not asked. None when the view has no records, the term has one value throughout, or the text
     // is no position of this order.
     std::optional<double> shareOf(std::string_view position);
-    // Reading resumes at about `share` of the way through the order, judged the same way (a text order
-    // narrows down on it in up to a few dozen lookups): next() reads the first record from there on,
-    // previous() the last one before it. False (EntryNotFoundError) when no
+    // Reading resumes at about `share` of the way through the order, judged the same way: next() reads the
+    // first record from there on, previous() the last one before it. False (EntryNotFoundError) when no
     // record lies there.
     bool resetToShare(double share);
 

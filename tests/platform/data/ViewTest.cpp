@@ -609,10 +609,12 @@ TEST_F(ViewTest, shareOfTextOrders_risesEvenlyAndResetToShareFindsItsRecord)
                 EXPECT_GE(shares[row], shares[row - 1]) << "row " << row;
             }
         }
+        // Reading resumes at the first record whose share is the one asked for or more.
         for (const double wanted : {0.01, 0.25, 0.5, 0.75, 0.99}) {
             ASSERT_TRUE(view.resetToShare(wanted)) << wanted;
             ASSERT_TRUE(view.next()) << wanted;
-            EXPECT_NEAR(*view.shareOf(view.position()), wanted, 0.01) << wanted;
+            EXPECT_NEAR(*view.shareOf(view.position()), *std::lower_bound(shares.begin(), shares.end(), wanted), 1e-9)
+                << wanted;
         }
     }
 }
