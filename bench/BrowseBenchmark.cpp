@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessProcess.h"
 #include "platform/rtf/RichDocument.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/runtime/Events.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Snapshot.h"
@@ -709,7 +710,7 @@ struct SizeSummary {
 // The browse scrolled with the mouse: its thumb dropped at places through the whole list, each drop followed
 // by two notches of the wheel down beyond the page it read; the times until the list shows the rows, and
 // how far the peak memory grew over them.
-void measureScrolling(rt::HeadlessProcess& process, int drops)
+void measureScrolling(rt::HeadlessProcess& process, int drops, const char* order)
 {
     auto& simulator = process.simulator();
     const auto window = simulator.findWindow("Browse KnowledgeBase Items");
@@ -737,11 +738,12 @@ void measureScrolling(rt::HeadlessProcess& process, int drops)
         simulator.waitUntilIdle("turning the wheel");
         wheelTimes.push_back(seconds(start));
     }
-    std::printf("   scroll with the mouse (%d of each): thumb drop median %.2f ms, slowest %.2f ms; wheel turn beyond "
-                "the page median %.2f ms, slowest %.2f ms; peak memory grew by %.1f MB\n",
-                drops, 1000 * median(dropTimes), 1000 * *std::max_element(dropTimes.begin(), dropTimes.end()),
-                1000 * median(wheelTimes), 1000 * *std::max_element(wheelTimes.begin(), wheelTimes.end()),
-                static_cast<double>(peakKilobytes() - before) / 1024);
+    std::printf(
+        "   scroll with the mouse %s (%d of each): thumb drop median %.2f ms, slowest %.2f ms; wheel turn beyond "
+        "the page median %.2f ms, slowest %.2f ms; peak memory grew by %.1f MB\n",
+        order, drops, 1000 * median(dropTimes), 1000 * *std::max_element(dropTimes.begin(), dropTimes.end()),
+        1000 * median(wheelTimes), 1000 * *std::max_element(wheelTimes.begin(), wheelTimes.end()),
+        static_cast<double>(peakKilobytes() - before) / 1024);
     std::fflush(stdout);
 }
 
@@ -803,7 +805,11 @@ SizeSummary runSize(const char* self, int items, const Options& options, const s
         }
         auto& simulator = process.simulator();
         simulator.useWindow("Browse KnowledgeBase Items");
-        measureScrolling(process, std::max(repeat, 3) * 4);
+        measureScrolling(process, std::max(repeat, 3) * 4, "in the number order");
+        // The header of the subject sorts the list by that text, which no index serves.
+        simulator.clickHeader("?BROWSE:1", 2);
+        measureScrolling(process, std::max(repeat, 3) * 4, "sorted by the subject");
+        simulator.clickHeader("?BROWSE:1", 2, KEY::MouseLeft | KEY::Shift); // the number order again
         bool lead = false, end = false, searchItems = false;
         for (std::size_t n = 0; n < needles.size(); ++n) {
             const Needle& needle = needles[n];
