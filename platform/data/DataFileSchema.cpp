@@ -162,14 +162,54 @@ std::string searchDocumentOf(const FileDeclaration& declaration)
     return call + ")";
 }
 
-// The last rowid and the count of the next step of at most `records` records after rowid ?1. It reads the
-// table's own tree, never an index: an index that lost rows or holds wrong ones could give a step that ends
-// where the last one did, and a loop over the records would never end.
-std::string stepBoundary(const std::string& quotedTable, int records)
-{
-    return "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " + quotedTable +
-           " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT " + std::to_string(records) + ")";
-}
+// Walks a table's records in steps of at most `records` rowids. It reads the table's own tree, never an index:
+// an index that lost rows or holds wrong ones could give a step that ends where the last one did, and a loop
+// over the records would never end. Such a step is told apart as Stuck.
+class RowidSteps {
+public:
+    enum class Step { Next, Done, Failed, Stuck };
+
+    RowidSteps(SqlConnection& connection, const std::string& quotedTable, int records)
+        : boundary_(connection, "SELECT max(rowid), count(*) FROM (SELECT rowid FROM " + quotedTable +
+                                    " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT " + std::to_string(records) +
+                                    ")")
+    {
+    }
+
+    // The next step: its count() records lie after from() up to and with upTo().
+    Step next()
+    {
+        from_ = upTo_;
+        boundary_.reset();
+        boundary_.bindInteger(1, from_);
+        if (boundary_.step() != SqlStatement::Step::HasRow) {
+            return Step::Failed;
+        }
+        count_ = boundary_.integerAt(1);
+        if (count_ == 0) {
+            return Step::Done;
+        }
+        if (boundary_.integerAt(0) <= from_) {
+            return Step::Stuck;
+        }
+        upTo_ = boundary_.integerAt(0);
+        return Step::Next;
+    }
+
+    std::int64_t from() const { return from_; }
+    std::int64_t upTo() const { return upTo_; }
+    std::int64_t count() const { return count_; }
+    bool ok() const { return boundary_.ok(); }
+    int resultCode() const { return boundary_.resultCode(); }
+    // A statement still standing on the table would keep it from being dropped.
+    void release() { boundary_.reset(); }
+
+private:
+    SqlStatement boundary_;
+    std::int64_t from_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t upTo_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t count_ = 0;
+};
 
 // While it lives, SQLite calls back every few thousand steps of its machine, also inside one long
 // statement: the work stops (SQLITE_INTERRUPT) as soon as whoever opens the file asks for it, and `steps`
@@ -214,24 +254,19 @@ private:
 // counted or the work was stopped.
 std::optional<std::int64_t> countRecords(SqlConnection& connection, const std::string& quotedTable)
 {
-    SqlStatement boundary(connection, stepBoundary(quotedTable, 65536));
+    RowidSteps steps(connection, quotedTable, 65536);
     std::int64_t total = 0;
-    std::int64_t last = std::numeric_limits<std::int64_t>::min();
     for (;;) {
-        boundary.reset();
-        boundary.bindInteger(1, last);
-        if (boundary.step() != SqlStatement::Step::HasRow) {
-            return std::nullopt;
-        }
-        const std::int64_t count = boundary.integerAt(1);
-        if (count == 0) {
+        switch (steps.next()) {
+        case RowidSteps::Step::Next:
+            total += steps.count();
+            break;
+        case RowidSteps::Step::Done:
             return total;
-        }
-        if (boundary.integerAt(0) <= last) {
+        case RowidSteps::Step::Failed:
+        case RowidSteps::Step::Stuck:
             return std::nullopt;
         }
-        total += count;
-        last = boundary.integerAt(0);
     }
 }
 
@@ -366,50 +401,41 @@ public:
         // new file of the same items, not as large as both tables together. It is still one transaction. The
         // first step has no freed pages to take, so a step is a small part of a small file.
         const int recordsPerStep = static_cast<int>(std::clamp<std::int64_t>(total / 128, 4, 256));
-        SqlStatement boundary(connection_, stepBoundary(datasql::quoted(before), recordsPerStep));
+        RowidSteps steps(connection_, datasql::quoted(before), recordsPerStep);
         SqlStatement copy(connection_, "INSERT INTO " + datasql::quoted(label) + " (" + columns + ") SELECT " + values +
                                            " FROM " + datasql::quoted(before) +
                                            " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
         SqlStatement copied(connection_,
                             "DELETE FROM " + datasql::quoted(before) + " WHERE rowid > ?1 AND rowid <= ?2");
-        if (!boundary.ok() || !copy.ok() || !copied.ok()) {
-            return fail(!boundary.ok() ? boundary.resultCode() : !copy.ok() ? copy.resultCode() : copied.resultCode());
+        if (!steps.ok() || !copy.ok() || !copied.ok()) {
+            return fail(!steps.ok() ? steps.resultCode() : !copy.ok() ? copy.resultCode() : copied.resultCode());
         }
         std::int64_t done = 0;
-        std::int64_t last = std::numeric_limits<std::int64_t>::min();
         progress(0, total);
-        for (;;) {
-            boundary.reset();
-            boundary.bindInteger(1, last);
-            if (boundary.step() != SqlStatement::Step::HasRow) {
-                return fail(boundary.resultCode());
-            }
-            const std::int64_t count = boundary.integerAt(1);
-            if (count == 0) {
-                break;
-            }
-            const std::int64_t upTo = boundary.integerAt(0);
-            if (upTo <= last) {
+        for (RowidSteps::Step step = steps.next(); step != RowidSteps::Step::Done; step = steps.next()) {
+            if (step == RowidSteps::Step::Stuck) {
                 return failStep();
             }
+            if (step == RowidSteps::Step::Failed) {
+                return fail(steps.resultCode());
+            }
             copy.reset();
-            copy.bindInteger(1, last);
-            copy.bindInteger(2, upTo);
+            copy.bindInteger(1, steps.from());
+            copy.bindInteger(2, steps.upTo());
             if (copy.step() != SqlStatement::Step::Done) {
                 return fail(copy.resultCode());
             }
             copied.reset();
-            copied.bindInteger(1, last);
-            copied.bindInteger(2, upTo);
+            copied.bindInteger(1, steps.from());
+            copied.bindInteger(2, steps.upTo());
             if (copied.step() != SqlStatement::Step::Done) {
                 return fail(copied.resultCode());
             }
-            done += count;
-            last = upTo;
+            done += steps.count();
             progress(std::min(done, total), total);
         }
         // A statement still standing on the old table would keep it from being dropped.
-        boundary.reset();
+        steps.release();
         copy.reset();
         copied.reset();
         return execute("DROP TABLE " + datasql::quoted(before));
@@ -978,35 +1004,26 @@ bool DataFile::rebuildSearchIndex()
     {
         // In steps of rowids, so that the watcher hears how far it has come.
         constexpr int recordsPerStep = 1024;
-        SqlStatement boundary(connection_, stepBoundary(table, recordsPerStep));
+        RowidSteps steps(connection_, table, recordsPerStep);
         SqlStatement add(connection_, "INSERT INTO " + index + " (rowid, \"document\") SELECT rowid, " +
                                           searchDocumentOf(declaration_) + " FROM " + table +
                                           " NOT INDEXED WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid");
-        made = made && boundary.ok() && add.ok();
-        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        made = made && steps.ok() && add.ok();
         while (made) {
             reportSchemaUpdate(report);
-            boundary.reset();
-            boundary.bindInteger(1, last);
-            if (boundary.step() != SqlStatement::Step::HasRow) {
-                made = false;
+            const RowidSteps::Step step = steps.next();
+            if (step == RowidSteps::Step::Done) {
                 break;
             }
-            const std::int64_t count = boundary.integerAt(1);
-            if (count == 0) {
-                break;
+            // A step that fails, or that a damaged file sends back where the last one ended, ends the rebuild.
+            made = step == RowidSteps::Step::Next;
+            if (made) {
+                add.reset();
+                add.bindInteger(1, steps.from());
+                add.bindInteger(2, steps.upTo());
+                made = add.step() == SqlStatement::Step::Done;
+                report.done = std::min(report.done + steps.count(), total);
             }
-            const std::int64_t upTo = boundary.integerAt(0);
-            if (upTo <= last) {
-                made = false; // the table's own tree never gives a step back; a damaged file might
-                break;
-            }
-            add.reset();
-            add.bindInteger(1, last);
-            add.bindInteger(2, upTo);
-            made = add.step() == SqlStatement::Step::Done;
-            last = upTo;
-            report.done = std::min(report.done + count, total);
         }
     }
     report.finished = true;

@@ -567,53 +567,47 @@ bool View::resetToShare(double share)
         recordvalues::bind(statement, static_cast<int>(i + 1), rangeValues_[i],
                            declaration.columnOf(terms_[i].field).kind, true);
     }
-    const ColumnKind kind = declaration.columnOf(terms_[rangeTerms_].field).kind;
-    // The first record of the order from a value of the term on.
-    auto lookUp = [&](const FieldValue& target) {
-        statement.reset();
-        recordvalues::bind(statement, static_cast<int>(rangeTerms_ + 1), target, kind, true);
-        return statement.step();
-    };
-    std::optional<Row> found;
+    FieldValue target;
     if (const auto* low = std::get_if<std::int64_t>(&span->low)) {
         const auto high = std::get<std::int64_t>(span->high);
-        const SqlStatement::Step step =
-            lookUp(*low + static_cast<std::int64_t>(along * (static_cast<double>(high) - static_cast<double>(*low))));
-        if (step == SqlStatement::Step::Failed) {
-            return file_.failed(statement.resultCode(), "cannot read");
-        }
-        if (step == SqlStatement::Step::HasRow) {
-            found = recordvalues::read(statement, declaration);
-        }
+        target = *low + static_cast<std::int64_t>(along * (static_cast<double>(high) - static_cast<double>(*low)));
     } else {
         // Capitals fold some of the texts between the points: narrow down, without reading, on the text
         // that shareOf places where the share asks (the first one there going forward, the last one going
         // back), then look that text up once.
         double before = 0;
         double after = 1;
-        std::string target = descending ? span->points.front() : span->points.back();
+        std::string text = descending ? span->points.front() : span->points.back();
         for (int step = 0; step < mostShareSteps; ++step) {
             const double guess = (before + after) / 2;
-            std::string text = UPPER(textAt(span->points, guess));
-            const double at = textAlong(span->points, text);
+            std::string tried = UPPER(textAt(span->points, guess));
+            const double at = textAlong(span->points, tried);
             const bool shortOf = descending ? at <= along : at < along;
             (shortOf ? before : after) = guess;
             if (shortOf == descending) {
-                target = std::move(text);
+                text = std::move(tried);
             }
         }
         if (descending) {
             // Past the texts whose capitals equal it but whose own bytes compare after it (small letters),
             // and before any that go on beyond a blank.
-            target += " !";
+            text += " !";
         }
-        const SqlStatement::Step step = lookUp(target);
-        if (step == SqlStatement::Step::Failed) {
-            return file_.failed(statement.resultCode(), "cannot read");
-        }
-        if (step == SqlStatement::Step::HasRow) {
-            found = recordvalues::read(statement, declaration);
-        }
+        target = std::move(text);
+    }
+    // The first record of the order from that value of the term on.
+    statement.reset();
+    recordvalues::bind(statement, static_cast<int>(rangeTerms_ + 1), target,
+                       declaration.columnOf(terms_[rangeTerms_].field).kind, true);
+    std::optional<Row> found;
+    switch (statement.step()) {
+    case SqlStatement::Step::Failed:
+        return file_.failed(statement.resultCode(), "cannot read");
+    case SqlStatement::Step::HasRow:
+        found = recordvalues::read(statement, declaration);
+        break;
+    case SqlStatement::Step::Done:
+        break;
     }
     if (!found) {
         setLastError(EntryNotFoundError, "no record of the view of " + file_.declaration().label() + " lies there");
