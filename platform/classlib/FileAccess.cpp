@@ -398,22 +398,19 @@ int FileAccess::removePrimed()
         std::copy(record.begin(), record.end(), FILE->record().begin());
         std::copy(memo.begin(), memo.end(), FILE->memo().begin());
     };
-    keyNumberField(key).setInteger(m_primedNumber);
-    bool found = FILE->get(key);
-    if (found) {
-        switch (FILE->compareStored(m_primedRecord, m_primedMemo)) {
-        case rt::DataFile::Stored::Same:
-            break;
-        case rt::DataFile::Stored::Changed:
-            // Someone filled it in, or deleted it and added their own under its number: theirs stays.
-            restore();
-            m_primed = false;
-            return 0;
-        case rt::DataFile::Stored::Removed:
-        case rt::DataFile::Stored::Failed:
-            found = false;
-            break;
-        }
+    bool found = false;
+    switch (readPrimed(key)) {
+    case rt::DataFile::Stored::Same:
+        found = true;
+        break;
+    case rt::DataFile::Stored::Changed:
+        // Someone filled it in, or deleted it and added their own under its number: theirs stays.
+        restore();
+        m_primed = false;
+        return 0;
+    case rt::DataFile::Stored::Removed:
+    case rt::DataFile::Stored::Failed:
+        break;
     }
     const bool removed = found && FILE->remove();
     const int code = rt::LastErrorCode();
@@ -435,29 +432,20 @@ int FileAccess::checkPrimed()
     }
     const std::vector<std::byte> record(FILE->record().begin(), FILE->record().end());
     const std::vector<std::byte> memo(FILE->memo().begin(), FILE->memo().end());
-    keyNumberField(key).setInteger(m_primedNumber);
-    int result = 0;
-    if (!FILE->get(key)) {
-        result = rt::LastErrorCode();
-    } else {
-        switch (FILE->compareStored(m_primedRecord, m_primedMemo)) {
-        case rt::DataFile::Stored::Same:
-            break;
-        case rt::DataFile::Stored::Changed:
-            result = rt::RecordChangedError;
-            break;
-        case rt::DataFile::Stored::Removed:
-        case rt::DataFile::Stored::Failed:
-            result = rt::LastErrorCode();
-            break;
-        }
-    }
+    const int result = storedResult(readPrimed(key));
     std::copy(record.begin(), record.end(), FILE->record().begin());
     std::copy(memo.begin(), memo.end(), FILE->memo().begin());
-    if (result == 0 || result == rt::RecordChangedError || result == rt::EntryNotFoundError) {
-        return result;
+    return result;
+}
+
+rt::DataFile::Stored FileAccess::readPrimed(int key)
+{
+    keyNumberField(key).setInteger(m_primedNumber);
+    if (!FILE->get(key)) {
+        return rt::LastErrorCode() == rt::EntryNotFoundError ? rt::DataFile::Stored::Removed
+                                                             : rt::DataFile::Stored::Failed;
     }
-    return result != rt::NoError ? result : static_cast<int>(rt::DataFileError);
+    return FILE->compareStored(m_primedRecord, m_primedMemo);
 }
 
 int FileAccess::insertAnew()
@@ -509,7 +497,12 @@ int FileAccess::CheckSaved()
     if (const int result = UseFile(); result != 0) {
         return result;
     }
-    switch (FILE->compareStored(m_savedRecord, m_savedMemo)) {
+    return storedResult(FILE->compareStored(m_savedRecord, m_savedMemo));
+}
+
+int FileAccess::storedResult(rt::DataFile::Stored stored)
+{
+    switch (stored) {
     case rt::DataFile::Stored::Same:
         return 0;
     case rt::DataFile::Stored::Changed:

@@ -104,6 +104,10 @@ private:
     // Like CheckSaved, for the record that priming added against what priming stored: 0 as well when nothing
     // is primed.
     int checkPrimed();
+    // Reads the primed record by its number into the buffers and compares it with what priming stored.
+    rt::DataFile::Stored readPrimed(int key);
+    // A comparison's outcome as CheckSaved answers it.
+    static int storedResult(rt::DataFile::Stored stored);
     // Adds the buffers as a new record with the next number instead of the primed one, which someone removed.
     int insertAnew();
 

@@ -320,10 +320,7 @@ void RecordBrowser::Ask(int request)
     } else if (!takeSelected(true, description)) {
         return;
     }
-    if (request == Request::Delete && !selectedRowCurrent() &&
-        rt::ShowMessage(description + " was changed in another window since the list showed it. Delete it anyway?",
-                        "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
-                        rt::BUTTON::No) != rt::BUTTON::Yes) {
+    if (request == Request::Delete && !selectedRowCurrent() && !WindowController::askDeleteChanged(description)) {
         Refresh(false);
         return;
     }
@@ -575,13 +572,18 @@ void RecordBrowser::setPage(const std::vector<RowBytes>& rows)
 
 std::vector<RecordBrowser::RowBytes> RecordBrowser::readOn(const std::string& from, bool forward, int most, bool* ended)
 {
-    std::vector<RowBytes> rows;
     if (ended != nullptr) {
         *ended = false;
     }
     if (most < 0 || (most == 0 && ended == nullptr) || from.empty() || !VIEW->resetTo(from)) {
-        return rows;
+        return {};
     }
+    return readRows(forward, most, ended);
+}
+
+std::vector<RecordBrowser::RowBytes> RecordBrowser::readRows(bool forward, int most, bool* ended)
+{
+    std::vector<RowBytes> rows;
     while (static_cast<int>(rows.size()) < most && readNext(forward)) {
         rows.push_back(readRow());
     }
@@ -722,11 +724,7 @@ void RecordBrowser::scrollToShare(int share)
     if (share > 0 && share < range && VIEW->resetToShare(static_cast<double>(share) / range)) {
         // The rows from that place on, and before them as many as the page has room for: at least one,
         // so that the list knows whether it shows the first record.
-        std::vector<RowBytes> after;
-        while (static_cast<int>(after.size()) < page - 1 && readNext(true)) {
-            after.push_back(readRow());
-        }
-        m_atEnd = (static_cast<int>(after.size()) < page - 1 || !readNext(true)) && VIEW->reachedEnd();
+        std::vector<RowBytes> after = readRows(true, page - 1, &m_atEnd);
         if (!after.empty()) {
             std::vector<RowBytes> before =
                 readOn(positionIn(after.front()), false, page - static_cast<int>(after.size()), &m_atStart);

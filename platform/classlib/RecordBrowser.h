@@ -143,6 +143,8 @@ private:
     void setPage(const std::vector<RowBytes>& rows);
     // With `ended`, tells whether the read came to the end of the records in its direction before `most`.
     std::vector<RowBytes> readOn(const std::string& from, bool forward, int most, bool* ended = nullptr);
+    // The same from where the view stands.
+    std::vector<RowBytes> readRows(bool forward, int most, bool* ended = nullptr);
     // Adds up to `count` records beyond one end of the page and drops as many at the other end as the page
     // size asks; answers the records added.
     int extend(bool forward, int count, int& dropped);

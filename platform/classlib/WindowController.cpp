@@ -356,6 +356,13 @@ bool WindowController::askRecordChanged()
                            rt::BUTTON::No) == rt::BUTTON::Yes;
 }
 
+bool WindowController::askDeleteChanged(const std::string& description)
+{
+    return rt::ShowMessage(description + " was changed in another window since the list showed it. Delete it anyway?",
+                           "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
+                           rt::BUTTON::No) == rt::BUTTON::Yes;
+}
+
 std::string WindowController::DescribeRecord()
 {
     return "This record";
@@ -397,10 +404,7 @@ bool WindowController::deleteRecord()
     // Another window may save the record while the confirmation waits: the delete compares it again in its
     // own transaction and asks before it removes a version the user has not seen.
     int result = PRIMARY->DeleteRecord(DELETEACTION == 2, FileRelations::Check::Unchanged);
-    if (result == rt::RecordChangedError &&
-        rt::ShowMessage(DescribeRecord() + " was changed in another window since the list showed it. Delete it anyway?",
-                        "Record Changed", rt::ICON::Question, rt::BUTTON::Yes | rt::BUTTON::No,
-                        rt::BUTTON::No) == rt::BUTTON::Yes) {
+    if (result == rt::RecordChangedError && askDeleteChanged(DescribeRecord())) {
         result = PRIMARY->DeleteRecord(false, FileRelations::Check::StillThere);
     }
     return result == 0;

@@ -100,6 +100,9 @@ public:
     virtual int CloseWithResponse(int response);
     // How the messages about the record being edited name it, as the start of a sentence.
     virtual std::string DescribeRecord();
+    // Whether the user will delete the record `description` names (as DescribeRecord does) though another
+    // window changed it since the list showed it.
+    static bool askDeleteChanged(const std::string& description);
 
     void AttachToolbar(ToolbarRouter& router);
     // The form's toolbar target works as a component of the window.
@@ -140,6 +143,7 @@ protected:
     void focusFirstField();
     // Whether the user will save the form's version over what another window saved into the record.
     bool askRecordChanged();
+
     bool isEditRequest() const { return REQUEST == Request::Insert || REQUEST == Request::Change; }
     // The record or a tracked file differs from the state PrepareUpdate saved.
     bool recordChanged() const;

@@ -124,8 +124,12 @@ int ListState::selected(const Control& list) const
 
 int ListState::firstRow(const Control& list) const
 {
-    int last = std::max(1, rowCount(list) - visibleRows(list) + 1);
-    return std::clamp(m_firstRow, 1, last);
+    return std::clamp(m_firstRow, 1, lastTop(list));
+}
+
+int ListState::lastTop(const Control& list) const
+{
+    return std::max(1, rowCount(list) - visibleRows(list) + 1);
 }
 
 bool ListState::select(const Control& list, int row)
@@ -172,12 +176,11 @@ int ListState::thumb(const Control& list) const
     if (m_thumbAtFirst < 0) {
         return -1;
     }
-    const int lastTop = std::max(1, rowCount(list) - visibleRows(list) + 1);
-    if (lastTop == 1) {
+    const int last = lastTop(list);
+    if (last == 1) {
         return m_thumbAtLast;
     }
-    const int top = firstRow(list);
-    return m_thumbAtFirst + (m_thumbAtLast - m_thumbAtFirst) * (top - 1) / (lastTop - 1);
+    return m_thumbAtFirst + (m_thumbAtLast - m_thumbAtFirst) * (firstRow(list) - 1) / (last - 1);
 }
 
 int ListState::takeOverscroll()

@@ -61,6 +61,8 @@ public:
     int selected(const Control& list) const;
     // The top visible row, from 1, kept within the rows.
     int firstRow(const Control& list) const;
+    // The top row when the list is scrolled as far down as its rows go.
+    int lastTop(const Control& list) const;
 
     // Selects `row` (0 clears the selection; beyond the last row selects the last) and scrolls so that it
     // is visible. True when the selection changed.

@@ -379,7 +379,7 @@ void WindowInput::listKey(Control& list, int keyCode)
 void WindowInput::scrollList(Control& list, int firstRow)
 {
     ListState& state = *list.list;
-    const int lastTop = std::max(1, state.rowCount(list) - state.visibleRows(list) + 1);
+    const int lastTop = state.lastTop(list);
     state.scrollTo(list, std::clamp(firstRow, 1, lastTop));
     m_window.markChanged();
     if (firstRow < 1) {
@@ -396,7 +396,7 @@ void WindowInput::dropThumb(Control& list, int share)
     ListState& state = *list.list;
     if (state.thumb(list) < 0) {
         // The list holds all its rows: the thumb goes by them.
-        const int lastTop = std::max(1, state.rowCount(list) - state.visibleRows(list) + 1);
+        const int lastTop = state.lastTop(list);
         const int range = ListState::ThumbRange;
         state.scrollTo(list, 1 + (std::clamp(share, 0, range) * (lastTop - 1) + range / 2) / range);
         m_window.markChanged();
