@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <set>
 #include <string>
 
 namespace cl {
@@ -146,20 +145,11 @@ void WindowResizer::CapturePositions()
     }
     m_baseWidth = m_window->clientWidth();
     m_baseHeight = m_window->clientHeight();
-    // Only the controls the window declares: menu items and toolbar controls are laid out by the window
-    // itself, and a control made at run time (a link's overlay over its entry) by whoever made it.
-    std::set<int> declared;
-    int next = 1; // a control declared without a number takes the next one
-    for (const rt::ControlDefinition& definition : m_window->definition().controls) {
-        const int number = definition.number == 0 ? next : definition.number;
-        if (number > 0) {
-            declared.insert(number);
-        }
-        next = std::max(next, number + 1);
-    }
     std::map<int, Placed> captured;
     for (const rt::Control* control : m_window->controlsInOrder()) {
-        if (declared.count(control->number()) == 0) {
+        // Only the controls the window declares: menu items and toolbar controls are laid out by the window
+        // itself, and a control made at run time (a link's overlay over its entry) by whoever made it.
+        if (control->number() <= 0 || control->madeAtRunTime) {
             continue;
         }
         Placed placed;

@@ -82,6 +82,9 @@ public:
     bool isDefault = false;
     // A button whose press closes the window: text its field cannot hold does not stop it, and stays typed.
     bool closesWindow = false;
+    // Made by the program while it runs (CreateControl), not declared with the window: it is laid out by
+    // whoever made it.
+    bool madeAtRunTime = false;
     bool skip = false;
     bool richText = false;
     bool vscroll = false;

@@ -261,6 +261,7 @@ int Window::createControl(int number, ControlType type, int parent, const Rect& 
     std::size_t noBinding = 0;
     addControl(definition, none, noBinding);
     Control* created = control(number);
+    created->madeAtRunTime = true;
     created->rect = {fromUnitsX(duRect.x), fromUnitsY(duRect.y), fromUnitsX(duRect.width), fromUnitsY(duRect.height)};
     markChanged();
     return number;
