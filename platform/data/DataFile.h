@@ -200,7 +200,8 @@ private:
     bool explainDuplicate(bool excludeCurrent);
     bool withWriteTransaction(bool (DataFile::*work)(int), int argument);
     bool addNumberedInside(int key);
-    // The highest number that numbering gave the column, 0 when none is kept (GivenNumbers.cpp).
+    // The highest number that numbering gave the column, 0 when none is kept (GivenNumbers.cpp); makes the
+    // table that keeps them when it is missing, inside the caller's write transaction.
     bool highestGiven(const std::string& column, std::int64_t& highest);
     // Keeps `number` as given for the column when it is higher, inside the caller's write transaction.
     bool noteGiven(const std::string& column, std::int64_t number);

@@ -29,15 +29,9 @@ std::string givenNumbersStatement(const FileDeclaration& declaration)
 bool DataFile::highestGiven(const std::string& column, std::int64_t& highest)
 {
     highest = 0;
-    SqlStatement exists(connection_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    exists.bindText(1, declaration_.label() + "_numbers");
-    switch (exists.step()) {
-    case SqlStatement::Step::Done:
-        return true;
-    case SqlStatement::Step::Failed:
-        return failed(exists.resultCode(), "cannot number a record of");
-    case SqlStatement::Step::HasRow:
-        break;
+    // Inside the add's transaction: a file whose writing open could not make the table gets it here.
+    if (const int rc = connection_.execute(givenNumbersStatement(declaration_)); rc != SQLITE_OK) {
+        return failed(rc, "cannot number a record of");
     }
     SqlStatement given(connection_, "SELECT highest FROM " + givenNumbersTable(declaration_) + " WHERE name = ?1");
     given.bindText(1, column);
@@ -55,10 +49,6 @@ bool DataFile::highestGiven(const std::string& column, std::int64_t& highest)
 
 bool DataFile::noteGiven(const std::string& column, std::int64_t number)
 {
-    const int rc = connection_.execute(givenNumbersStatement(declaration_));
-    if (rc != SQLITE_OK) {
-        return failed(rc, "cannot number a record of");
-    }
     SqlStatement note(connection_, "INSERT INTO " + givenNumbersTable(declaration_) +
                                        " (name, highest) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET highest = "
                                        "max(highest, excluded.highest)");
