@@ -25,45 +25,17 @@ older_items=12000
 folder=
 road=
 
-fail() {
-    echo "damaged index desktop check failed${road:+ ($road)}: $*" >&2
-    echo "--- what the program showed:" >&2
-    cat "$folder/state.txt" >&2 2>/dev/null || true
-    echo "--- the program's output:" >&2
-    cat "$folder/program.log" >&2 2>/dev/null || true
-    import -window root "$out/damaged-index-failed.png" 2>/dev/null || true
-    exit 1
-}
-
-# wait_state PATTERN [TENTHS]: waits until a line of the account matches (grep -E), ten seconds unless told.
-wait_state() {
-    for _ in $(seq 1 "${2:-100}"); do
-        grep -Eq -- "$1" "$folder/state.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "nothing on the screen matches within $((${2:-100} / 10)) seconds: $1"
-}
+fail() { check_failed "damaged index desktop check${road:+ ($road)}" "$out/damaged-index-failed.png" "$@"; }
 
 # start_in FOLDER: starts the program in that folder, on the Varida.sqlite3 there.
 start_in() {
     folder=$1
     export VARIDA_DESKTOP_STATE=$folder/state.txt
-    (cd "$folder" && exec "$program" >"$folder/program.log" 2>&1) &
+    program_log=$folder/program.log
+    (cd "$folder" && exec "$program" >"$program_log" 2>&1) &
     pid=$!
 }
 
-# ends_within_seconds: the program ends within ten seconds, without an error; the account shows what it
-# showed instead.
-ends_within_seconds() {
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program still runs ten seconds after the close"
-    wait "$pid" || fail "the program ended with an error"
-    pid=
-    no_thread_warnings "$folder/program.log" || fail "the program used a Qt object off the GUI thread (above)"
-}
 
 [[ -x "$writer" ]] || fail "no test tool $writer beside the program's build"
 
@@ -81,7 +53,7 @@ sleep 0.5
 import -window root "$out/damaged-index-browse.png"
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^Varida 1.0" | head -n 1)" 2>/dev/null || true
 exit_through_menu
-no_thread_warnings "$folder/program.log" || fail "the program used a Qt object off the GUI thread (above)"
+no_thread_warnings "$program_log" || fail "the program used a Qt object off the GUI thread (above)"
 integrity=$("$writer" integrity "$work/damaged/Varida.sqlite3")
 [[ "$integrity" == "ok" ]] || fail "after the program the file is still damaged: $integrity"
 
@@ -116,7 +88,8 @@ for road in "File > Exit" "Alt+F4" "close box"; do
         xdotool mousemove $((fx + fw - 11)) $((fy - 11)) click 1
         ;;
     esac
-    ends_within_seconds
+    program_ends "$road"
+    no_thread_warnings "$program_log" || fail "the program used a Qt object off the GUI thread (above)"
     cmp -s "$work/older.sqlite3" "$folder/Varida.sqlite3" || fail "the older file changed"
 done
 road=

@@ -57,12 +57,18 @@ exit_through_menu() {
     xdotool key alt+f
     sleep 0.5
     xdotool key x
+    program_ends "File > Exit"
+}
+
+# program_ends WHAT: calls the check's `fail` when the program (`pid`) does not end within ten seconds after
+# WHAT, or ends with an error.
+program_ends() {
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     if kill -0 "$pid" 2>/dev/null; then
-        fail "Varida did not end after File > Exit"
+        fail "Varida did not end within ten seconds after $1"
     fi
     wait "$pid" || fail "Varida ended with an error"
     pid=
@@ -88,6 +94,9 @@ no_thread_warnings() {
     return 1
 }
 
+# The program's account of its windows is the file VARIDA_DESKTOP_STATE names; a check that writes the
+# program's output elsewhere than $work/program.log sets program_log.
+
 # check_failed NAME SCREENSHOT MESSAGE...: ends a check that failed, with what the program showed (its account of
 # its windows) and wrote, and a screenshot of the desktop at that moment.
 check_failed() {
@@ -95,24 +104,24 @@ check_failed() {
     shift 2
     echo "$name failed: $*" >&2
     echo "--- what the program showed:" >&2
-    cat "$work/state.txt" >&2 2>/dev/null || true
+    cat "${VARIDA_DESKTOP_STATE:-$work/state.txt}" >&2 2>/dev/null || true
     echo "--- the program's output:" >&2
-    cat "$work/program.log" >&2 2>/dev/null || true
+    cat "${program_log:-$work/program.log}" >&2 2>/dev/null || true
     import -window root "$shot" 2>/dev/null || true
     exit 1
 }
 
-# state_shows PATTERN: waits up to ten seconds until a line of the program's account of its windows matches
-# (grep -E); fails when none does.
+# state_shows PATTERN [TENTHS]: waits up to TENTHS tenths of a second (ten seconds unless told) until a line of
+# the program's account of its windows matches (grep -E); fails when none does.
 state_shows() {
-    for _ in $(seq 1 100); do
-        grep -Eq -- "$1" "$work/state.txt" 2>/dev/null && return 0
+    for _ in $(seq 1 "${2:-100}"); do
+        grep -Eq -- "$1" "${VARIDA_DESKTOP_STATE:-$work/state.txt}" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1
 }
 
-# wait_state PATTERN: as state_shows, and the check's own `fail` ends it when nothing matches.
+# wait_state PATTERN [TENTHS]: as state_shows, and the check's own `fail` ends it when nothing matches.
 wait_state() {
-    state_shows "$1" || fail "nothing on the screen matches: $1"
+    state_shows "$1" "${2:-100}" || fail "nothing on the screen matches within $((${2:-100} / 10)) seconds: $1"
 }
