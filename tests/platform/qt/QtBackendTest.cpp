@@ -251,6 +251,28 @@ protected:
         return QtProgram(QtProgram::oneWindow("qt$test", "WINDOW", variables.bindings(), std::move(handler)));
     }
 
+    // The frame with the test window inside it, on a runtime thread of its own whose number goes to
+    // `childThread`; `maximized` opens the window maximized.
+    QtProgram frameWithChild(std::atomic<int>& childThread, bool maximized = false)
+    {
+        defineFrame();
+        return QtProgram([this, &childThread, maximized](QtProgram& program) {
+            auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
+            program.runWindow(*frame, [&](rt::Window&) {
+                if (rt::CurrentEvent() == EVENT::OpenWindow) {
+                    childThread = rt::StartThread([&] {
+                        auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
+                        child->maximized = maximized;
+                        program.runWindow(*child);
+                        rt::CloseWindowObject(child);
+                    });
+                }
+                return Handler::CarryOn;
+            });
+            rt::CloseWindowObject(frame);
+        });
+    }
+
     Variables variables;
     qt_testing::ThreadWarnings threadWarnings;
 };
@@ -545,22 +567,8 @@ TEST_F(QtBackendTest, messageBox_showsTheRequestAndAnswersTheChosenButton)
 
 TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
 {
-    defineFrame();
     std::atomic<int> childThread = 0;
-    QtProgram run([&](QtProgram& program) {
-        auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
-        program.runWindow(*frame, [&](rt::Window&) {
-            if (rt::CurrentEvent() == EVENT::OpenWindow) {
-                childThread = rt::StartThread([&] {
-                    auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
-                    program.runWindow(*child);
-                    rt::CloseWindowObject(child);
-                });
-            }
-            return Handler::CarryOn;
-        });
-        rt::CloseWindowObject(frame);
-    });
+    QtProgram run = frameWithChild(childThread);
     run.run([&] {
         while (run.opened(1) == 0 || run.backend().windowWidget(run.opened(1)) == nullptr) {
             run.settle();
@@ -634,22 +642,8 @@ TEST_F(QtBackendTest, frame_holdsItsMdiChild_menusStatusBarAndStandardActions)
 // in the entry that had the keyboard, as they do when the mouse chooses them.
 TEST_F(QtBackendTest, editMenuChosenByKeys_cutsAndCopiesTheSelectionOfTheEntryThatHadTheKeyboard)
 {
-    defineFrame();
     std::atomic<int> childThread = 0;
-    QtProgram run([&](QtProgram& program) {
-        auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
-        program.runWindow(*frame, [&](rt::Window&) {
-            if (rt::CurrentEvent() == EVENT::OpenWindow) {
-                childThread = rt::StartThread([&] {
-                    auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
-                    program.runWindow(*child);
-                    rt::CloseWindowObject(child);
-                });
-            }
-            return Handler::CarryOn;
-        });
-        rt::CloseWindowObject(frame);
-    });
+    QtProgram run = frameWithChild(childThread);
     run.run([&] {
         while (run.opened(1) == 0 || run.backend().windowWidget(run.opened(1)) == nullptr) {
             run.settle();
@@ -686,23 +680,8 @@ TEST_F(QtBackendTest, editMenuChosenByKeys_cutsAndCopiesTheSelectionOfTheEntryTh
 // shows at, and restoring gives the window its normal size, not the maximized one nor none at all.
 TEST_F(QtBackendTest, mdiChildOpenedMaximized_hasItsShownSize_andRestoresToItsNormalSize)
 {
-    defineFrame();
     std::atomic<int> childThread = 0;
-    QtProgram run([&](QtProgram& program) {
-        auto frame = rt::NewApplicationFrame("qt$frame", "FRAME");
-        program.runWindow(*frame, [&](rt::Window&) {
-            if (rt::CurrentEvent() == EVENT::OpenWindow) {
-                childThread = rt::StartThread([&] {
-                    auto child = rt::NewMdiChildWindow("qt$test", "WINDOW", variables.bindings());
-                    child->maximized = true;
-                    program.runWindow(*child);
-                    rt::CloseWindowObject(child);
-                });
-            }
-            return Handler::CarryOn;
-        });
-        rt::CloseWindowObject(frame);
-    });
+    QtProgram run = frameWithChild(childThread, true);
     run.run([&] {
         while (run.opened(1) == 0 || run.backend().windowWidget(run.opened(1)) == nullptr) {
             run.settle();
